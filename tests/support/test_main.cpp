@@ -1,0 +1,39 @@
+// Test entry: every test runs headless, with scripted message boxes, and starts from a clean
+// platform state.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/internal/sdl_bridge.h"
+#include "platform/test_hooks.h"
+
+namespace {
+
+class PlatformReset : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override { Arm(); }
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    platform::testing::ResetPlatformState();
+  }
+
+ public:
+  static void Arm() {
+    platform::testing::UseScriptedMessageBoxes(true);
+    platform::testing::SetUnexpectedMessageBoxHandler(
+        [](const platform::testing::MessageBoxRecord& box) {
+          ADD_FAILURE() << "unexpected message box \""
+                        << platform::detail::ShiftJisToUtf8(box.caption.c_str()) << "\": \""
+                        << platform::detail::ShiftJisToUtf8(box.text.c_str()) << "\"";
+        });
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv("SORVANE_HEADLESS", "1", 0);
+  ::testing::InitGoogleTest(&argc, argv);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new PlatformReset);
+  return RUN_ALL_TESTS();
+}
