@@ -1,6 +1,8 @@
-// The reset between tests: the user-interface state and the kernel's test state.
+// The reset between tests: the user-interface state, the kernel's test state and the injected
+// failures of the device layers.
 #include "platform/internal/kernel_state.h"
 #include "platform/internal/user_state.h"
+#include "platform/dinput_test_hooks.h"
 #include "platform/test_hooks.h"
 
 namespace platform::testing {
@@ -13,6 +15,7 @@ void ResetPlatformState() {
   detail::ResetInjectedInput();
   detail::ResetInputMethod();
   detail::ResetKernelTestState();
+  ClearControllerFailures();
 }
 
 }  // namespace platform::testing

@@ -1,0 +1,56 @@
+// The keyboard and every attached game controller, read through DirectInput once per frame and
+// condensed into key record 0. A controller's buttons 0 to 3 count as the Enter, Space, Ctrl and
+// S keys, and its stick beyond 200 of 1000 as the arrows.
+#pragma once
+
+#include <vector>
+
+#include "framework/key_record.h"
+#include "platform/dinput.h"
+#include "platform/windows.h"
+
+class InputManager {
+ public:
+  static constexpr int kRecordCount = 16;
+
+  // Sets up DirectInput, the keyboard and the controllers for the window. Nothing is shown when
+  // that fails: without a keyboard the manager has no devices and polling reports nothing; a
+  // controller that cannot be set up is left out.
+  explicit InputManager(HWND window);
+  ~InputManager();
+  InputManager(const InputManager&) = delete;
+  InputManager& operator=(const InputManager&) = delete;
+
+  // One poll: clears the edges, then reads the keyboard and the controllers into record 0. A
+  // device that cannot be acquired or read is skipped for this frame.
+  void Update();
+  // The index-th record, an index outside 0 to 15 taken as the nearest one; every caller asks
+  // for 0, the only one that is fed.
+  KeyRecord* Record(int index);
+  // In every record: the trig flags and the movement amounts.
+  void ClearEdges();
+  // Unacquires and releases every device and DirectInput, and forgets them.
+  void ReleaseDevices();
+
+  KeyRecord records[kRecordCount];
+  IDirectInput8A* directInput = nullptr;
+  IDirectInputDevice8A* keyboard = nullptr;
+  std::vector<IDirectInputDevice8A*> controllers;
+
+ private:
+  // What the keys (and, for the controllers, buttons 0 to 3 and the stick) say is down.
+  struct Pressed {
+    bool dir[kInputDirectionCount] = {};
+    bool btn[kInputButtonCount] = {};
+  };
+
+  static BOOL CALLBACK EnumControllerProc(LPCDIDEVICEINSTANCEA instance, LPVOID context);
+  static BOOL CALLBACK SetAxisRangeProc(LPCDIDEVICEOBJECTINSTANCEA object, LPVOID context);
+  void SetUpControllers(HWND window);
+  void DropController(size_t index);
+  bool ReadKeyboard(Pressed& pressed);
+
+  // The keys as last read, standing in for the keyboard in a frame where only controllers could
+  // be read.
+  Pressed lastKeys_;
+};

@@ -1,0 +1,57 @@
+// What the keyboard and the controller devices share: the reference count, the data format, the
+// cooperative level and the acquisition, which a foreground device loses with the input focus.
+// Only platform/dinput/ includes this header.
+#pragma once
+
+#include "platform/dinput.h"
+#include "platform/dinput_test_hooks.h"
+
+namespace platform::dinput {
+
+class DeviceBase : public IDirectInputDevice8A {
+ public:
+  HRESULT QueryInterface(REFIID iid, void** object) override;
+  ULONG AddRef() override;
+  ULONG Release() override;
+
+  HRESULT SetDataFormat(LPCDIDATAFORMAT format) override;
+  HRESULT SetCooperativeLevel(HWND hwnd, DWORD flags) override;
+  HRESULT Acquire() override;
+  HRESULT Unacquire() override;
+  HRESULT GetDeviceState(DWORD size, LPVOID data) override;
+
+ protected:
+  // The device keeps its DirectInput object alive until it is released itself.
+  explicit DeviceBase(IUnknown* owner);
+  ~DeviceBase() override;
+
+  // The one predefined format the device reads into.
+  virtual const DIDATAFORMAT* NativeFormat() const = 0;
+  // Exclusive access in the background is refused for the keyboard.
+  virtual bool AllowsExclusiveBackground() const = 0;
+  virtual bool Attached() const { return true; }
+  // A failure that a test injected into this call, or DI_OK.
+  virtual HRESULT InjectedFailure(testing::ControllerCall) const { return DI_OK; }
+  // Fills the whole state, NativeFormat()->dwDataSize bytes.
+  virtual void ReadState(void* data) = 0;
+
+  // DI_OK while the device may deliver data; otherwise the acquisition ends, as it did on
+  // Windows when the window lost the focus or the device went away, and the result tells why.
+  HRESULT CheckDelivering();
+  // True when an object of the DIDFT_ type bits `type` is wanted by the EnumObjects flags.
+  static bool WantsObject(DWORD flags, DWORD type);
+  bool acquired() const { return acquired_; }
+
+ private:
+  bool Background() const { return (flags_ & DISCL_BACKGROUND) != 0; }
+  bool WindowInFront() const;
+
+  ULONG references_ = 1;
+  IUnknown* owner_;
+  const DIDATAFORMAT* format_ = nullptr;
+  HWND window_ = nullptr;
+  DWORD flags_ = DISCL_NONEXCLUSIVE | DISCL_BACKGROUND;  // the level before any is set
+  bool acquired_ = false;
+};
+
+}  // namespace platform::dinput
