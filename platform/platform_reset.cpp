@@ -3,6 +3,7 @@
 #include "platform/internal/kernel_state.h"
 #include "platform/internal/user_state.h"
 #include "platform/dinput_test_hooks.h"
+#include "platform/dsound_test_hooks.h"
 #include "platform/test_hooks.h"
 
 namespace platform::testing {
@@ -16,6 +17,7 @@ void ResetPlatformState() {
   detail::ResetInputMethod();
   detail::ResetKernelTestState();
   ClearControllerFailures();
+  UseSdlAudioBackend();
 }
 
 }  // namespace platform::testing
