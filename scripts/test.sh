@@ -26,3 +26,11 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp \
   build_and_test build/asan -DCMAKE_BUILD_TYPE=Debug -DSORVANE_SANITIZE=ON -DSORVANE_BENCHMARKS=OFF
+
+echo "== ThreadSanitizer: the sound tests"
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVANE_TSAN=ON \
+  -DSORVANE_BENCHMARKS=OFF > build/tsan.configure.log 2>&1 || { cat build/tsan.configure.log; exit 1; }
+sound_targets=$(cmake --build build/tsan --target help | sed -n 's/^\([a-z_]*sound[a-z_]*_tests\):.*/\1/p')
+cmake --build build/tsan -j "$jobs" --target $sound_targets
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+  ctest --test-dir build/tsan --output-on-failure -j "$jobs" -R sound
