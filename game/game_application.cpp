@@ -1,5 +1,8 @@
 #include "game/game_application.h"
 
+#include "graphics/layer.h"
+#include "graphics/layer_group.h"
+
 GameApplication theApp;
 
 GameApplication::GameApplication() = default;
@@ -23,5 +26,50 @@ int GameApplication::OnInitialize() {
       {FVIRTKEY, VK_KANJI, static_cast<WORD>(AcceleratorCommand::Kanji)},
   };
   SetAccelerators(CreateAcceleratorTableA(table, 4));
+  return 0;
+}
+
+int GameApplication::OnShow() {
+  RestoreResources();
+  return ShowMainWindow(SW_SHOW, true);
+}
+
+int GameApplication::OnStart() {
+  RECT outer = {0, 0, 0, 0};
+  RECT client = {0, 0, 0, 0};
+  GetWindowRect(hwnd, &outer);
+  GetClientRect(hwnd, &client);
+  frameExtraWidth = (outer.right - outer.left) - (client.right - client.left);
+  frameExtraHeight = (outer.bottom - outer.top) - (client.bottom - client.top);
+  return 0;
+}
+
+int GameApplication::Update() {
+  if (logoLayers == nullptr && device != nullptr) {
+    logoLayers = new LayerGroup(device, 800, 600, &mouse, nullptr);
+    Layer* logo = logoLayers->CreateLayer("lay_logo", 800, 600);
+    logo->LoadImage("data/if/if01bg_logo.png");
+    logo->A = 1.0;
+  }
+  if (logoLayers != nullptr) logoLayers->Update();
+  return 0;
+}
+
+HRESULT GameApplication::Render() {
+  if (direct3d == nullptr || device == nullptr) return 0;
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  if (SUCCEEDED(device->BeginScene())) {
+    if (logoLayers != nullptr) {
+      logoLayers->SetupRenderState();
+      logoLayers->Draw();
+    }
+    device->EndScene();
+  }
+  return device->Present(nullptr, nullptr, nullptr, nullptr);
+}
+
+int GameApplication::OnExit() {
+  delete logoLayers;
+  logoLayers = nullptr;
   return 0;
 }

@@ -3,7 +3,10 @@
 
 #include <string>
 
-#include "framework/application.h"
+#include "framework/d3d_application.h"
+#include "framework/mouse_state.h"
+
+class LayerGroup;
 
 // Commands of the window accelerators.
 enum class AcceleratorCommand : WORD {
@@ -13,16 +16,26 @@ enum class AcceleratorCommand : WORD {
   Kanji = 6,
 };
 
-class GameApplication : public Application {
+class GameApplication : public D3DApplication {
  public:
   GameApplication();
   ~GameApplication() override;
 
   int OnInitialize() override;
+  int OnShow() override;
+  int OnStart() override;
+  int Update() override;
+  HRESULT Render() override;
+  int OnExit() override;
 
   // The program's folder, without a trailing separator.
   std::string programDirectory;
   int pathMode = 0;
+
+  MouseState mouse = {};
+
+  // Until the screens arrive, the first frames show the logo picture in this group.
+  LayerGroup* logoLayers = nullptr;
 };
 
 extern GameApplication theApp;

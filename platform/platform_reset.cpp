@@ -2,6 +2,7 @@
 // failures of the device layers.
 #include "platform/internal/kernel_state.h"
 #include "platform/internal/user_state.h"
+#include "platform/d3d_test_hooks.h"
 #include "platform/dinput_test_hooks.h"
 #include "platform/dsound_test_hooks.h"
 #include "platform/test_hooks.h"
@@ -17,6 +18,7 @@ void ResetPlatformState() {
   detail::ResetInputMethod();
   detail::ResetKernelTestState();
   ClearControllerFailures();
+  ResetD3dTestHooks();
   UseSdlAudioBackend();
 }
 

@@ -18,15 +18,15 @@ void AppendToBytes(png_structp png, png_bytep data, size_t length) {
 }
 void NoFlush(png_structp) {}
 
-size_t PngRowBytes(const PngSpec& spec) {
+size_t PngRowBytes(const PngContent& content) {
   int channels = 1;
-  switch (spec.colourType) {
+  switch (content.colourType) {
     case PNG_COLOR_TYPE_GRAY_ALPHA: channels = 2; break;
     case PNG_COLOR_TYPE_RGB: channels = 3; break;
     case PNG_COLOR_TYPE_RGB_ALPHA: channels = 4; break;
     default: break;
   }
-  return (static_cast<size_t>(spec.width) * channels * spec.bitDepth + 7) / 8;
+  return (static_cast<size_t>(content.width) * channels * content.bitDepth + 7) / 8;
 }
 
 void Put16(Bytes& out, uint16_t v) {
@@ -65,7 +65,7 @@ size_t BmpStride(int width, int bitCount) { return ((static_cast<size_t>(width) 
 
 }  // namespace
 
-Bytes EncodePng(const PngSpec& spec) {
+Bytes EncodePng(const PngContent& content) {
   Bytes out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -74,34 +74,34 @@ Bytes EncodePng(const PngSpec& spec) {
     return {};
   }
   png_set_write_fn(png, &out, AppendToBytes, NoFlush);
-  png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colourType,
-               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, content.width, content.height, content.bitDepth, content.colourType,
+               content.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   std::vector<png_color> palette;
-  for (uint32_t c : spec.palette) {
+  for (uint32_t c : content.palette) {
     palette.push_back(png_color{static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8),
                                 static_cast<png_byte>(c)});
   }
   if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
   png_color_16 key{};
-  if (!spec.paletteAlpha.empty()) {
-    png_set_tRNS(png, info, spec.paletteAlpha.data(), static_cast<int>(spec.paletteAlpha.size()),
+  if (!content.paletteAlpha.empty()) {
+    png_set_tRNS(png, info, content.paletteAlpha.data(), static_cast<int>(content.paletteAlpha.size()),
                  nullptr);
-  } else if (spec.transparentGrey >= 0) {
-    key.gray = static_cast<png_uint_16>(spec.transparentGrey);
+  } else if (content.transparentGrey >= 0) {
+    key.gray = static_cast<png_uint_16>(content.transparentGrey);
     png_set_tRNS(png, info, nullptr, 0, &key);
-  } else if (spec.transparentRgb >= 0) {
-    key.red = static_cast<png_uint_16>((spec.transparentRgb >> 16) & 0xFF);
-    key.green = static_cast<png_uint_16>((spec.transparentRgb >> 8) & 0xFF);
-    key.blue = static_cast<png_uint_16>(spec.transparentRgb & 0xFF);
+  } else if (content.transparentRgb >= 0) {
+    key.red = static_cast<png_uint_16>((content.transparentRgb >> 16) & 0xFF);
+    key.green = static_cast<png_uint_16>((content.transparentRgb >> 8) & 0xFF);
+    key.blue = static_cast<png_uint_16>(content.transparentRgb & 0xFF);
     png_set_tRNS(png, info, nullptr, 0, &key);
   }
   png_write_info(png, info);
-  const size_t rowBytes = PngRowBytes(spec);
-  std::vector<png_bytep> rows(spec.height);
-  Bytes copy = spec.rows;
-  copy.resize(rowBytes * spec.height);
-  for (int y = 0; y < spec.height; ++y) rows[y] = copy.data() + y * rowBytes;
+  const size_t rowBytes = PngRowBytes(content);
+  std::vector<png_bytep> rows(content.height);
+  Bytes copy = content.rows;
+  copy.resize(rowBytes * content.height);
+  for (int y = 0; y < content.height; ++y) rows[y] = copy.data() + y * rowBytes;
   png_write_image(png, rows.data());
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
@@ -109,20 +109,20 @@ Bytes EncodePng(const PngSpec& spec) {
 }
 
 Bytes EncodeArgbPng(int width, int height, const uint32_t* argb, bool interlaced) {
-  PngSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.colourType = PNG_COLOR_TYPE_RGB_ALPHA;
-  spec.interlaced = interlaced;
-  spec.rows.reserve(static_cast<size_t>(width) * height * 4);
+  PngContent content;
+  content.width = width;
+  content.height = height;
+  content.colourType = PNG_COLOR_TYPE_RGB_ALPHA;
+  content.interlaced = interlaced;
+  content.rows.reserve(static_cast<size_t>(width) * height * 4);
   for (int i = 0; i < width * height; ++i) {
     const uint32_t p = argb[i];
-    spec.rows.push_back(static_cast<uint8_t>(p >> 16));
-    spec.rows.push_back(static_cast<uint8_t>(p >> 8));
-    spec.rows.push_back(static_cast<uint8_t>(p));
-    spec.rows.push_back(static_cast<uint8_t>(p >> 24));
+    content.rows.push_back(static_cast<uint8_t>(p >> 16));
+    content.rows.push_back(static_cast<uint8_t>(p >> 8));
+    content.rows.push_back(static_cast<uint8_t>(p));
+    content.rows.push_back(static_cast<uint8_t>(p >> 24));
   }
-  return EncodePng(spec);
+  return EncodePng(content);
 }
 
 Bytes EncodeJpeg(int width, int height, int components, const Bytes& samples, int quality) {

@@ -12,7 +12,7 @@ using Bytes = std::vector<uint8_t>;
 
 // A PNG of any colour type and bit depth. `rows` holds the raw samples as libpng takes them:
 // height rows of packed samples, 16-bit samples big-endian.
-struct PngSpec {
+struct PngContent {
   int width = 0;
   int height = 0;
   int colourType = 0;  // PNG_COLOR_TYPE_*
@@ -24,7 +24,7 @@ struct PngSpec {
   int transparentGrey = -1;       // tRNS of a grey image
   int transparentRgb = -1;        // tRNS of an RGB image, 0x00RRGGBB (8-bit samples)
 };
-Bytes EncodePng(const PngSpec& spec);
+Bytes EncodePng(const PngContent& content);
 // An 8-bit RGBA PNG of 0xAARRGGBB pixels, row by row.
 Bytes EncodeArgbPng(int width, int height, const uint32_t* argb, bool interlaced = false);
 

@@ -1,0 +1,134 @@
+// One frame of a layer group of 64 layers with motions running: the group's update and its
+// draw (clear, scene, render state, every layer), on the reference device and, where OpenGL
+// exists, on the HAL device.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "framework/key_record.h"
+#include "framework/mouse_state.h"
+#include "graphics/layer.h"
+#include "graphics/layer_group.h"
+#include "graphics/motion.h"
+#include "graphics/motion_keywords.h"
+#include "graphics/tiled_texture.h"
+#include "platform/d3d8.h"
+#include "platform/windows.h"
+
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+constexpr int kLayers = 64;
+
+void Key(Motion& motion, int frame, const char* keyword, double value) {
+  motion.keyframeList.Add(frame, FindMotionKeyword(keyword), value);
+}
+
+// Real time, turning, sliding right and left for ever (TIME loops back to frame 1).
+void MakeSwayMotion(Motion& motion) {
+  Key(motion, 0, "REALTIME", 0);
+  Key(motion, 0, "A", 0.7);
+  Key(motion, 0, "VT", 0.003);
+  Key(motion, 0, "ALIGNX", 1);
+  Key(motion, 0, "ALIGNY", 1);
+  Key(motion, 1, "VX", 2);
+  Key(motion, 61, "VX", -2);
+  Key(motion, 121, "TIME", 1);
+}
+
+struct Scene {
+  HWND window = nullptr;
+  IDirect3D8* direct3d = nullptr;
+  IDirect3DDevice8* device = nullptr;
+  std::unique_ptr<LayerGroup> group;
+  Motion sway;
+  MouseState mouse;
+  KeyRecord keys{};
+
+  bool Open(D3DDEVTYPE type) {
+    WNDCLASSEXA windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.lpszClassName = "LayerBenchmarkWindow";
+    RegisterClassExA(&windowClass);
+    window = CreateWindowExA(0, "LayerBenchmarkWindow", "layer benchmark", WS_POPUP | WS_VISIBLE,
+                             0, 0, kWidth, kHeight, nullptr, nullptr, nullptr, nullptr);
+    direct3d = Direct3DCreate8(D3D_SDK_VERSION);
+    if (window == nullptr || direct3d == nullptr) return false;
+    D3DPRESENT_PARAMETERS params{};
+    params.BackBufferWidth = kWidth;
+    params.BackBufferHeight = kHeight;
+    params.BackBufferFormat = D3DFMT_X8R8G8B8;
+    params.BackBufferCount = 1;
+    params.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    params.hDeviceWindow = window;
+    params.Windowed = TRUE;
+    if (FAILED(direct3d->CreateDevice(D3DADAPTER_DEFAULT, type, window,
+                                      D3DCREATE_SOFTWARE_VERTEXPROCESSING, &params, &device)))
+      return false;
+
+    group = std::make_unique<LayerGroup>(device, kWidth, kHeight, &mouse, &keys);
+    MakeSwayMotion(sway);
+    for (int i = 0; i < kLayers; ++i) {
+      Layer* layer = group->CreateLayer("lay_bench", 256, 256);
+      layer->texture->Fill(0xFF000000u | static_cast<D3DCOLOR>(i * 0x030507));
+      layer->StartMotion(&sway.keyframeList);
+      layer->X = 60 + (i % 8) * 100;
+      layer->Y = 60 + (i / 8) * 70;
+      layer->T = i / 64.0;
+    }
+    return true;
+  }
+
+  void Frame() {
+    group->Update();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    device->BeginScene();
+    group->SetupRenderState();
+    group->Draw();
+    device->EndScene();
+  }
+
+  ~Scene() {
+    group.reset();
+    if (device != nullptr) device->Release();
+    if (direct3d != nullptr) direct3d->Release();
+    if (window != nullptr) DestroyWindow(window);
+  }
+};
+
+void RunFrames(benchmark::State& state, D3DDEVTYPE type) {
+  Scene scene;
+  if (!scene.Open(type)) {
+    state.SkipWithError(type == D3DDEVTYPE_HAL ? "no OpenGL device here" : "no reference device");
+    return;
+  }
+  for (auto _ : state) scene.Frame();
+  state.SetItemsProcessed(state.iterations());
+  state.counters["layers"] = kLayers;
+  state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                  benchmark::Counter::kIsRate);
+}
+
+void BM_LayerGroupFrameReference(benchmark::State& state) { RunFrames(state, D3DDEVTYPE_REF); }
+void BM_LayerGroupFrameOpenGl(benchmark::State& state) { RunFrames(state, D3DDEVTYPE_HAL); }
+
+// The update alone: the motion step of every layer and the transforms.
+void BM_LayerGroupUpdateOnly(benchmark::State& state) {
+  Scene scene;
+  if (!scene.Open(D3DDEVTYPE_REF)) {
+    state.SkipWithError("no reference device");
+    return;
+  }
+  for (auto _ : state) scene.group->Update();
+  state.SetItemsProcessed(state.iterations() * kLayers);
+}
+
+BENCHMARK(BM_LayerGroupFrameReference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayerGroupFrameOpenGl)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayerGroupUpdateOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

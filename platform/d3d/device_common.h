@@ -1,0 +1,136 @@
+// What both device types share: the state, the checks of every call, vertex reading and triangle
+// assembly, the back buffer surface, presentation parameters and device loss. A device type
+// supplies the back buffer's storage, clearing, drawing and presenting. Only platform/d3d/
+// includes this header.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <deque>
+#include <vector>
+
+#include "platform/d3d/resources.h"
+#include "platform/d3d/software_rasterizer.h"
+#include "platform/d3d_test_hooks.h"
+
+namespace platform::d3d {
+
+// Where each part of a vertex lies in a flexible vertex format.
+struct VertexLayout {
+  bool valid = false;
+  UINT size = 0;
+  int diffuseOffset = -1;
+  int texOffset = -1;
+  int texComponents = 0;
+};
+// Only pre-transformed positions (D3DFVF_XYZRHW) are drawn.
+VertexLayout LayoutOfFvf(DWORD fvf);
+
+D3DCAPS8 CapsOf(D3DDEVTYPE type);
+
+class DeviceBase : public IDirect3DDevice8, public SurfaceOwner {
+ public:
+  DeviceBase(const DeviceBase&) = delete;
+  DeviceBase& operator=(const DeviceBase&) = delete;
+
+  // Second step of creation: the window, the display mode and the back buffer.
+  HRESULT Initialise(IDirect3D8* creator, HWND window, D3DPRESENT_PARAMETERS* params);
+
+  HRESULT QueryInterface(REFIID iid, void** object) override;
+  ULONG AddRef() override;
+  ULONG Release() override;
+  HRESULT TestCooperativeLevel() override;
+  HRESULT GetDeviceCaps(D3DCAPS8* caps) override;
+  HRESULT GetDisplayMode(D3DDISPLAYMODE* mode) override;
+  HRESULT Reset(D3DPRESENT_PARAMETERS* params) override;
+  HRESULT Present(const RECT* sourceRect, const RECT* destRect, HWND destWindowOverride,
+                  const RGNDATA* dirtyRegion) override;
+  HRESULT GetBackBuffer(UINT index, D3DBACKBUFFER_TYPE type,
+                        IDirect3DSurface8** backBuffer) override;
+  HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
+                        D3DPOOL pool, IDirect3DTexture8** texture) override;
+  HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
+                             IDirect3DVertexBuffer8** buffer) override;
+  HRESULT CreateImageSurface(UINT width, UINT height, D3DFORMAT format,
+                             IDirect3DSurface8** surface) override;
+  HRESULT BeginScene() override;
+  HRESULT EndScene() override;
+  HRESULT Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR colour, float z,
+                DWORD stencil) override;
+  HRESULT SetViewport(const D3DVIEWPORT8* viewport) override;
+  HRESULT GetViewport(D3DVIEWPORT8* viewport) override;
+  HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override;
+  HRESULT GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) override;
+  HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) override;
+  HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) override;
+  HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) override;
+  HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer8* buffer, UINT stride) override;
+  HRESULT SetVertexShader(DWORD handle) override;
+
+  // The back buffer surface's container.
+  ULONG OwnerAddRef() override { return AddRef(); }
+  ULONG OwnerRelease() override { return Release(); }
+  void SurfaceLocking(DWORD flags) override { BackBufferLocking(); }
+  void SurfaceUnlocked(bool written) override {
+    if (written) BackBufferWritten();
+  }
+
+  // A texture is going: the device type drops what it keeps for it.
+  virtual void ForgetTexture(Texture& texture) {}
+
+ protected:
+  explicit DeviceBase(D3DDEVTYPE type);
+  ~DeviceBase() override;
+
+  // ---- what a device type supplies ----
+  // Makes the back buffer (and the state the device type keeps for the window) for the current
+  // presentation parameters; called on creation and by every successful Reset.
+  virtual HRESULT PrepareTarget() = 0;
+  virtual void ClearTarget(const PixelRect& rect, D3DCOLOR colour) = 0;
+  virtual void DrawTriangles(const RasterVertex* vertices, size_t triangles, Texture* texture,
+                             const PixelPipeline& pipeline, const PixelRect& clip) = 0;
+  virtual HRESULT PresentTarget() = 0;
+  // The back buffer's surface is being locked: bring backBuffer_ up to date.
+  virtual void BackBufferLocking() {}
+  // The back buffer's surface was unlocked after a lock that could write.
+  virtual void BackBufferWritten() {}
+  // Runs once, while the device is still whole, before it is deleted.
+  virtual void Shutdown() {}
+
+  HWND window_ = nullptr;
+  D3DPRESENT_PARAMETERS params_ = {};
+  Image backBuffer_;
+
+ private:
+  HRESULT ApplyParameters(D3DPRESENT_PARAMETERS* params);
+  void ResetStates();
+  void UnbindAll();
+  PixelRect ViewportRect() const;
+  PixelPipeline Pipeline() const;
+  void Record(D3DPRIMITIVETYPE type, UINT primitiveCount, const BYTE* first, UINT count,
+              UINT stride, const VertexLayout& layout);
+
+  D3DDEVTYPE type_;
+  IDirect3D8* creator_ = nullptr;
+  std::atomic<ULONG> references_{1};
+  Surface* backBufferSurface_ = nullptr;
+
+  bool inScene_ = false;
+  D3DVIEWPORT8 viewport_ = {};
+  std::array<DWORD, 256> renderStates_ = {};
+  static constexpr int kStages = 8;
+  std::array<std::array<DWORD, 32>, kStages> stageStates_ = {};
+  std::array<Texture*, kStages> textures_ = {};
+  VertexBuffer* stream_ = nullptr;
+  UINT streamStride_ = 0;
+  DWORD fvf_ = 0;
+
+  bool lost_ = false;
+  std::deque<HRESULT> lossCooperative_;
+  std::deque<HRESULT> lossReset_;
+
+  std::vector<RasterVertex> vertices_;   // reused by every draw
+  std::vector<RasterVertex> triangles_;  // reused by every draw
+};
+
+}  // namespace platform::d3d

@@ -1,0 +1,67 @@
+// Controls that tests use to drive the Direct3D layer: device loss with scripted recovery
+// results, injected failures, the choice of whether the OpenGL (HAL) device exists, and a log of
+// what every DrawPrimitive drew. The game's own code never includes this header.
+#pragma once
+
+#include <vector>
+
+#include "platform/d3d8.h"
+
+namespace platform::testing {
+
+// ---- device loss --------------------------------------------------------------------------
+// While a device is lost, Present returns D3DERR_DEVICELOST and draws nothing.
+// TestCooperativeLevel returns the queued results in order and, once they run out,
+// D3DERR_DEVICENOTRESET until a Reset succeeds. Reset takes the queued results in order: a failure
+// is returned and the device stays lost; D3D_OK, or an empty queue, resets for real and ends the
+// loss. Example: {LOST, LOST, NOTRESET} and {E_FAIL} gives lost, lost, not reset, a failing reset,
+// then not reset and a reset that works.
+struct DeviceLossScript {
+  std::vector<HRESULT> cooperativeLevel;
+  std::vector<HRESULT> reset;
+};
+// The next Present of any device returns D3DERR_DEVICELOST and that device becomes lost with the
+// script.
+void ForceDeviceLoss(DeviceLossScript script = {});
+
+// ---- injected failures --------------------------------------------------------------------
+enum class D3dCall {
+  Direct3DCreate8,        // returns null
+  GetAdapterDisplayMode,  // IDirect3D8::GetAdapterDisplayMode
+  GetDeviceCaps,          // IDirect3D8::GetDeviceCaps, any device type
+  CreateDevice,           // IDirect3D8::CreateDevice, any device type
+  SetViewport,            // IDirect3DDevice8::SetViewport
+};
+// The next `times` calls of that kind fail with `result`; a negative `times` fails every call and
+// 0 ends the failure. Direct3DCreate8 ignores the result and returns null.
+void FailD3dCall(D3dCall call, HRESULT result = E_FAIL, int times = -1);
+
+// ---- the OpenGL device ----------------------------------------------------------------------
+enum class HalMode {
+  Probe,        // the default: HAL exists when an OpenGL context can be made
+  Unavailable,  // GetDeviceCaps and CreateDevice for HAL fail as on a machine without OpenGL
+  Software,     // HAL exists and renders with the software rasterizer (no display needed)
+};
+void SetHalMode(HalMode mode);
+
+// ---- draw log -----------------------------------------------------------------------------
+struct DrawnVertex {
+  float x, y, z, rhw;
+  D3DCOLOR diffuse;  // 0xFFFFFFFF when the vertex format has none
+  float u, v;        // 0 when the vertex format has no texture coordinates
+};
+struct DrawRecord {
+  IDirect3DDevice8* device;
+  IDirect3DBaseTexture8* texture;  // bound to stage 0 at the call (not referenced), or null
+  D3DPRIMITIVETYPE type;
+  UINT primitiveCount;
+  std::vector<DrawnVertex> vertices;  // the vertices the call read, in order
+};
+// While on, every DrawPrimitive that draws is logged (it renders as usual as well).
+void RecordDraws(bool on);
+std::vector<DrawRecord> TakeDrawRecords();
+
+// Back to the start state: no pending loss, no failures, HAL probed, no log.
+void ResetD3dTestHooks();
+
+}  // namespace platform::testing

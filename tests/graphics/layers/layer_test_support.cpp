@@ -1,0 +1,199 @@
+#include "layer_test_support.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "framework/key_record.h"
+#include "framework/mouse_state.h"
+#include "graphics/motion_keywords.h"
+#include "support/image_files.h"
+
+namespace layer_test {
+namespace {
+
+constexpr char kClassName[] = "LayerTestWindow";
+
+// Every test starts from a clean platform, so the class is registered for each (a second
+// registration in the same test run fails harmlessly).
+void RegisterWindowClass() {
+  WNDCLASSEXA windowClass = {};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = DefWindowProcA;
+  windowClass.lpszClassName = kClassName;
+  RegisterClassExA(&windowClass);
+}
+
+MouseState testMouse;
+KeyRecord testKeys;
+
+}  // namespace
+
+std::string SolidPng(int width, int height, uint32_t argb) {
+  return PixelPng(width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height, argb));
+}
+
+std::string PixelPng(int width, int height, const std::vector<uint32_t>& argb) {
+  const test_images::Bytes bytes = test_images::EncodeArgbPng(width, height, argb.data());
+  return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<DrawnRect> DrawnRects(const std::vector<platform::testing::DrawRecord>& records,
+                                  const TiledTexture& texture) {
+  std::vector<DrawnRect> rects;
+  const int tileCount = texture.tilesAcross * texture.tilesDown;
+  int previousTile = -1;
+  for (const platform::testing::DrawRecord& record : records) {
+    int tile = -1;
+    for (int i = 0; i < tileCount; ++i) {
+      if (static_cast<IDirect3DBaseTexture8*>(texture.tiles[i]) == record.texture) tile = i;
+    }
+    if (tile < 0 || record.vertices.size() != 4) continue;
+    const auto& topLeft = record.vertices[0];
+    const auto& bottomRight = record.vertices[3];
+    const double x0 = (tile % texture.tilesAcross) * 256.0;
+    const double y0 = (tile / texture.tilesAcross) * 256.0;
+    // Whole pixels: undo the half-pixel shift of the quads.
+    const DrawnRect quad{std::round(topLeft.x + 0.5),       std::round(topLeft.y + 0.5),
+                         std::round(bottomRight.x + 0.5),   std::round(bottomRight.y + 0.5),
+                         x0 + std::round(topLeft.u * 256),  y0 + std::round(topLeft.v * 256),
+                         x0 + std::round(bottomRight.u * 256), y0 + std::round(bottomRight.v * 256),
+                         topLeft.diffuse};
+    if (rects.empty() || tile <= previousTile) {
+      rects.push_back(quad);
+    } else {
+      DrawnRect& call = rects.back();
+      call.left = std::min(call.left, quad.left);
+      call.top = std::min(call.top, quad.top);
+      call.right = std::max(call.right, quad.right);
+      call.bottom = std::max(call.bottom, quad.bottom);
+      call.srcLeft = std::min(call.srcLeft, quad.srcLeft);
+      call.srcTop = std::min(call.srcTop, quad.srcTop);
+      call.srcRight = std::max(call.srcRight, quad.srcRight);
+      call.srcBottom = std::max(call.srcBottom, quad.srcBottom);
+    }
+    previousTile = tile;
+  }
+  return rects;
+}
+
+void LayerGroupTest::SetUp() {
+  RegisterWindowClass();
+  window = CreateWindowExA(0, kClassName, "layer test", WS_POPUP | WS_VISIBLE, 0, 0, kWidth,
+                           kHeight, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(nullptr, window);
+  direct3d = Direct3DCreate8(D3D_SDK_VERSION);
+  ASSERT_NE(nullptr, direct3d);
+  D3DPRESENT_PARAMETERS params{};
+  params.BackBufferWidth = kWidth;
+  params.BackBufferHeight = kHeight;
+  params.BackBufferFormat = D3DFMT_X8R8G8B8;
+  params.BackBufferCount = 1;
+  params.SwapEffect = D3DSWAPEFFECT_DISCARD;
+  params.hDeviceWindow = window;
+  params.Windowed = TRUE;
+  ASSERT_EQ(D3D_OK, direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_REF, window,
+                                           D3DCREATE_SOFTWARE_VERTEXPROCESSING, &params, &device));
+  group = std::make_unique<LayerGroup>(device, kWidth, kHeight, &testMouse, &testKeys);
+}
+
+void LayerGroupTest::TearDown() {
+  platform::testing::RecordDraws(false);
+  group.reset();
+  if (device != nullptr) device->Release();
+  if (direct3d != nullptr) direct3d->Release();
+  if (window != nullptr) DestroyWindow(window);
+}
+
+Motion& LayerGroupTest::NewMotion() {
+  motions.push_back(std::make_unique<Motion>());
+  return *motions.back();
+}
+
+void LayerGroupTest::Key(Motion& motion, int frame, const char* keyword, double value) {
+  const int index = FindMotionKeyword(keyword);
+  ASSERT_GE(index, 0) << keyword;
+  motion.keyframeList.Add(frame, index, value);
+}
+
+void LayerGroupTest::RenderGroup() {
+  ASSERT_EQ(D3D_OK, device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0));
+  ASSERT_EQ(D3D_OK, device->BeginScene());
+  group->SetupRenderState();
+  group->Draw();
+  ASSERT_EQ(D3D_OK, device->EndScene());
+}
+
+std::vector<uint32_t> LayerGroupTest::ReadFrame() {
+  std::vector<uint32_t> frame;
+  IDirect3DSurface8* backBuffer = nullptr;
+  EXPECT_EQ(D3D_OK, device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &backBuffer));
+  if (backBuffer == nullptr) return frame;
+  D3DLOCKED_RECT locked{};
+  if (backBuffer->LockRect(&locked, nullptr, D3DLOCK_READONLY) == D3D_OK) {
+    frame.resize(static_cast<size_t>(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) +
+                                                          static_cast<ptrdiff_t>(y) * locked.Pitch);
+      for (int x = 0; x < kWidth; ++x)
+        frame[static_cast<size_t>(y) * kWidth + x] = row[x] & 0x00FFFFFFu;
+    }
+    backBuffer->UnlockRect();
+  }
+  backBuffer->Release();
+  return frame;
+}
+
+std::string LayerGroupTest::SaveFrame(const std::vector<uint32_t>& frame,
+                                      const std::string& suffix) {
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(info->test_suite_name()) + "." + info->name();
+  for (char& c : name) {
+    if (c == '/') c = '_';
+  }
+  if (!suffix.empty()) name += "-" + suffix;
+  const std::filesystem::path folder = std::filesystem::path(TEST_BINARY_DIR) / "frames";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  const std::string path = (folder / (name + ".png")).string();
+  EXPECT_TRUE(test_images::WriteArgbPng(path, kWidth, kHeight, frame.data(), kWidth * 4)) << path;
+  return path;
+}
+
+std::vector<DrawnRect> LayerGroupTest::DrawAndRecord(const Layer& layer) {
+  platform::testing::RecordDraws(true);
+  platform::testing::TakeDrawRecords();
+  group->Draw();
+  return DrawnRects(platform::testing::TakeDrawRecords(), *layer.texture);
+}
+
+void LayerFilesTest::SetUp() {
+  folder = std::make_unique<ScratchFolder>("layers");
+  LayerGroupTest::SetUp();
+}
+
+void LayerFilesTest::TearDown() {
+  LayerGroupTest::TearDown();
+  folder.reset();
+}
+
+void LayerFilesTest::WriteImage(const std::string& path, const std::string& png) {
+  ScratchFolder::Write(path, png);
+}
+
+uint32_t LayerFilesTest::Texel(const Layer& layer, int x, int y) {
+  const TiledTexture& texture = *layer.texture;
+  IDirect3DTexture8* tile = texture.tiles[(y / 256) * texture.tilesAcross + x / 256];
+  D3DLOCKED_RECT locked{};
+  if (tile == nullptr || FAILED(tile->LockRect(0, &locked, nullptr, D3DLOCK_READONLY))) {
+    ADD_FAILURE() << "tile of (" << x << ", " << y << ") cannot be read";
+    return 0;
+  }
+  const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) +
+                                                      static_cast<ptrdiff_t>(y % 256) * locked.Pitch);
+  const uint32_t texel = row[x % 256];
+  tile->UnlockRect(0);
+  return texel;
+}
+
+}  // namespace layer_test

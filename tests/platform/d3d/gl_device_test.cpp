@@ -1,0 +1,165 @@
+// The OpenGL device against the reference device on the same scenes, under an Xvfb server of the
+// test's own. SDL's video driver is chosen once per process, so the comparison runs in a child
+// process of this test binary with the X11 driver; the parent starts and stops Xvfb.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "d3d_test_support.h"
+
+namespace d3d_test {
+namespace {
+
+const char kChildVariable[] = "SORVANE_D3D_GL_CHILD";
+const char kXvfb[] = "/usr/bin/Xvfb";
+
+// An Xvfb server on a free display number, stopped when this goes.
+class XvfbServer {
+ public:
+  XvfbServer() {
+    if (access(kXvfb, X_OK) != 0) return;
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      int devnull = open("/dev/null", O_RDWR);
+      dup2(devnull, STDOUT_FILENO);
+      dup2(devnull, STDERR_FILENO);
+      std::string fd = std::to_string(fds[1]);
+      execl(kXvfb, kXvfb, "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+            "tcp", "+extension", "GLX", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    if (pid_ < 0) {
+      close(fds[0]);
+      return;
+    }
+    // Xvfb writes the display number once it accepts connections.
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (!number.empty()) display_ = ":" + number;
+  }
+  ~XvfbServer() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& Display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+// The X11, D-Bus and Mesa libraries keep allocations for the life of the process; when the tests
+// run under LeakSanitizer, the child names them so that only leaks of our own are reported.
+std::string WriteLeakSuppressions() {
+  std::string path = std::string(TEST_BINARY_DIR) + "/opengl_child_leaks.supp";
+  if (FILE* file = std::fopen(path.c_str(), "w")) {
+    for (const char* library : {"libdbus-1.so", "libX11.so", "libxcb", "libGLX", "libGL.so",
+                                "libEGL", "_dri.so", "libgallium", "libLLVM", "libglapi"})
+      std::fprintf(file, "leak:%s\n", library);
+    std::fclose(file);
+  }
+  return path;
+}
+
+// Runs this binary's child test with the X11 driver on `display`; returns its exit status and
+// output.
+int RunChild(const std::string& display, std::string* output) {
+  std::string suppressions = "suppressions=" + WriteLeakSuppressions() + ":print_suppressions=0";
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    dup2(fds[1], STDOUT_FILENO);
+    dup2(fds[1], STDERR_FILENO);
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    setenv(kChildVariable, "1", 1);
+    setenv("LSAN_OPTIONS", suppressions.c_str(), 1);
+    execl("/proc/self/exe", "platform_d3d_tests", "--gtest_also_run_disabled_tests",
+          "--gtest_filter=OpenGlDeviceChild.*", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(fds[0], buffer, sizeof buffer)) > 0) output->append(buffer, n);
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(OpenGlDevice, MatchesReferenceDeviceUnderXvfb) {
+  if (std::getenv(kChildVariable)) GTEST_SKIP() << "inside the child";
+  XvfbServer server;
+  if (server.Display().empty()) GTEST_SKIP() << "Xvfb could not start";
+  std::string output;
+  int status = RunChild(server.Display(), &output);
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+  EXPECT_EQ(output.find("SKIPPED"), std::string::npos) << output;
+}
+
+int MaxChannelDifference(uint32_t a, uint32_t b) {
+  int most = 0;
+  for (int shift = 0; shift < 32; shift += 8)
+    most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                                   static_cast<int>((b >> shift) & 0xFF)));
+  return most;
+}
+
+// In the child (disabled in ordinary runs): both devices draw every scene; the frames agree
+// within 2 per channel.
+TEST(OpenGlDeviceChild, DISABLED_ScenesMatchReference) {
+  if (!std::getenv(kChildVariable)) GTEST_SKIP() << "runs in the child of MatchesReferenceDeviceUnderXvfb";
+  DeviceSet gl(D3DDEVTYPE_HAL);
+  ASSERT_NE(gl.device, nullptr) << "no OpenGL device: " << std::hex << gl.created;
+  DeviceSet reference(D3DDEVTYPE_REF);
+  ASSERT_NE(reference.device, nullptr);
+  ShowWindow(gl.window, SW_SHOW);
+  for (const Scene& scene : Scenes()) {
+    SCOPED_TRACE(scene.name);
+    scene.draw(gl.device, gl.quad);
+    Frame glFrame = ReadBackBuffer(gl.device);
+    EXPECT_EQ(gl.device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    scene.draw(reference.device, reference.quad);
+    Frame refFrame = ReadBackBuffer(reference.device);
+    WriteFramePng(std::string("opengl_") + scene.name, glFrame);
+    ASSERT_EQ(glFrame.width, refFrame.width);
+    ASSERT_EQ(glFrame.height, refFrame.height);
+    int wrong = 0;
+    for (int y = 0; y < refFrame.height; ++y)
+      for (int x = 0; x < refFrame.width; ++x)
+        if (MaxChannelDifference(glFrame.At(x, y), refFrame.At(x, y)) > 2 && ++wrong <= 5)
+          ADD_FAILURE() << "(" << x << "," << y << ") OpenGL " << std::hex << glFrame.At(x, y)
+                        << " reference " << refFrame.At(x, y);
+    EXPECT_EQ(wrong, 0);
+  }
+  // The back buffer can be written through a lock and read back.
+  IDirect3DSurface8* backBuffer = nullptr;
+  ASSERT_EQ(gl.device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &backBuffer), D3D_OK);
+  D3DLOCKED_RECT locked;
+  ASSERT_EQ(backBuffer->LockRect(&locked, nullptr, 0), D3D_OK);
+  static_cast<uint32_t*>(locked.pBits)[3 * 800 + 5] = 0xFF123456;
+  backBuffer->UnlockRect();
+  backBuffer->Release();
+  EXPECT_EQ(ReadBackBuffer(gl.device).At(5, 3), 0xFF123456u);
+}
+
+}  // namespace
+}  // namespace d3d_test
