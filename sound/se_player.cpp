@@ -1,0 +1,42 @@
+#include "sound/se_player.h"
+
+#include "sound/sound_channel.h"
+#include "sound/sound_manager.h"
+
+SePlayer::SePlayer() : voices(nullptr), next(0), count(0) {}
+
+SePlayer::~SePlayer() { Release(); }
+
+bool SePlayer::Create(SoundManager* manager, const char* file, unsigned voiceCount, int) {
+  if (voiceCount == 0) return false;
+  Release();
+  voices = new WaveSound[voiceCount];
+  if (!voices[0].Load(file, manager, SoundChannel::System)) return false;
+  for (unsigned i = 1; i < voiceCount; ++i) {
+    WaveSound& voice = voices[i];
+    voice.Release();
+    if (voices[0].manager == nullptr || voices[0].buffer == nullptr) return false;
+    voice.manager = voices[0].manager;
+    if (FAILED(voice.manager->device->DuplicateSoundBuffer(voices[0].buffer, &voice.buffer))) {
+      voice.buffer = nullptr;
+      return false;
+    }
+    voice.manager->RegisterSound(&voice);
+  }
+  count = voiceCount;
+  next = 0;
+  return true;
+}
+
+int SePlayer::Play(int volume, int pan) {
+  if (voices == nullptr) return false;
+  if (!voices[next].Play(volume, pan)) return false;
+  ++next;
+  if (next >= count) next = 0;
+  return true;
+}
+
+void SePlayer::Release() {
+  delete[] voices;
+  voices = nullptr;
+}

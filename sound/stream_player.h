@@ -1,0 +1,99 @@
+// An Ogg Vorbis file played through a streaming sound buffer: a ring of equal segments that a
+// refill thread of the player's own decodes into, one segment each time the play position has
+// passed one, with an optional whole-file loop and volume ramps that step once per segment.
+//
+// Threads: the main thread calls every public operation and alone creates and destroys the
+// refill thread, its events and the notifications. The refill thread takes `lock` for each
+// segment's work; at the end of the data, at silence after a fade-out or when a refill fails it
+// only stops the buffer and marks the end (threadDone, playing), and then exits.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/dsound.h"
+#include "platform/win_kernel.h"
+#include "sound/ogg_file.h"
+#include "sound/sound_object.h"
+#include "sound/volume_ramp.h"
+
+class SoundManager;
+
+class StreamPlayer : public SoundObject {
+ public:
+  StreamPlayer();
+  ~StreamPlayer() override;  // Release
+  StreamPlayer(const StreamPlayer&) = delete;
+  StreamPlayer& operator=(const StreamPlayer&) = delete;
+
+  // Opens the file and makes a buffer of `segments` segments that holds `seconds` of its sound.
+  // False when the file cannot be decoded, there is no device or the buffer cannot be made.
+  bool Open(SoundManager* manager, const char* file, int channel, int segments, int seconds);
+  // Stops, frees the buffer and the decoder and leaves the manager's registry.
+  void Release() override;
+  // Plays the file from its first sample.
+  int Play(int volume, int pan) override;
+  // Ends a play: the refill thread is asked to finish and waited for. Cancels a fade-out that
+  // was to stop the stream. Always 1.
+  int Stop() override;
+  int SetVolume(int volume) override;
+  int SetPan(int pan) override;
+  // The volume of a linear amplitude factor: 2000 × log10(factor), held to -9600..0.
+  bool SetLinearVolume(float factor);
+  // Ramps the volume toward `target` by `step` per segment from the current volume.
+  void FadeTo(int target, int step);
+  // Ramps the volume down by `step` (negative) per segment and ends the stream at silence.
+  bool FadeOutStop(int step);
+  // OggLoopFlag bits: 1 loops the whole file, 0 plays it once.
+  void SetLoop(uint8_t flags);
+
+  // ---- internal steps ----
+  bool CreateBuffer();
+  // Decodes k segments into the ring at writeOffset.
+  bool FillSegments(int k);
+  bool StartNotify();
+  // Asks the refill thread to end and waits for it; closes its handle.
+  bool StopThread();
+  void ReleaseNotify();
+  DWORD StreamThread();
+  static DWORD StreamThreadProc(LPVOID player);
+  // One step of the ramps, run after each refill; false when the stream is to end at silence.
+  bool RampStep();
+  void SetVolumeUnlocked(int volume);
+  // The segments the play position has finished since the last refill (refill thread, locked).
+  int SegmentsDue();
+  // Stops the buffer and marks the stream as ended by itself (refill thread, locked).
+  void EndStream();
+  // Ends a fade-out that was to stop the stream (locked).
+  void CancelFadeOutStop();
+
+  std::string fileName;
+  OggFile ogg;
+  SoundManager* manager;
+  IDirectSoundBuffer8* buffer;  // owned
+  DSBUFFERDESC bufferDesc;
+  uint32_t bufferBytes;  // segmentCount × segmentBytes
+  WAVEFORMATEX format;
+  IDirectSoundNotify* notify;  // non-null while a play's notifications and thread are set up
+  HANDLE thread;
+  HANDLE notifyEvent;  // auto-reset, signalled at the end of each segment
+  HANDLE stopEvent;    // auto-reset, asks the refill thread to end
+  uint32_t threadId;
+  uint32_t writeOffset;  // where the next refill starts
+  std::vector<DSBPOSITIONNOTIFY> positions;
+  uint32_t segmentBytes;
+  int32_t pendingSegments;  // segments holding sound not yet played
+  uint8_t threadDone;       // the refill thread has ended the stream by itself
+  uint8_t dataEnded;        // this play has decoded the end of the data
+  CRITICAL_SECTION lock;    // initialised while the buffer exists
+  std::vector<HANDLE> waitHandles;  // {notifyEvent, stopEvent}
+  int32_t segmentCount;
+  int32_t bufferSeconds;
+  int32_t channel;
+  // 1 from a successful Play until the stream ends or is stopped; read by the main thread while
+  // the refill thread may clear it.
+  std::atomic<uint8_t> playing;
+  VolumeRamp ramp;
+};

@@ -1,0 +1,482 @@
+// The Ogg Vorbis stream player on the test audio backend: the output compared sample by sample
+// with an ov_read decode of the same file (device rate equal to the file's, volume 0, factor 1).
+#include <pthread.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "ogg_test_files.h"
+#include "platform/test_hooks.h"
+#include "sound/sound_channel.h"
+#include "sound/stream_player.h"
+#include "sound_test_device.h"
+
+namespace sound_test {
+namespace {
+
+using platform::testing::PullMixedFrames;
+
+struct RingSetup {
+  int segments;
+  int seconds;
+};
+constexpr RingSetup kBgm{32, 5};         // 1250 frames a segment at 8 kHz mono
+constexpr RingSetup kSe2{16, 10};        // 5000 frames
+constexpr RingSetup kShortVoice{1, 10};  // 80000 frames
+constexpr RingSetup kLongVoice{30, 2};   // 532 frames
+
+class StreamPlayerTest : public SoundDeviceTest {
+ protected:
+  // A mono file of `frames` frames at the device rate.
+  std::string MakeOgg(const std::string& name, int frames, unsigned seed = 1) {
+    EXPECT_TRUE(WriteOgg(name, 1, kRate, Signal(1, kRate, frames, seed)));
+    return name;
+  }
+  bool Open(const std::string& file, RingSetup setup) {
+    return player.Open(&manager, file.c_str(), SoundChannel::Bgm, setup.segments, setup.seconds);
+  }
+  LONG BufferVolume() {
+    LONG volume = 1;
+    player.buffer->GetVolume(&volume);
+    return volume;
+  }
+  // Pulls segment after segment until the stream ends by itself (at most `limit`); the count
+  // of segments pulled goes to `played`.
+  std::vector<float> PlayToEnd(int limit, int* played) {
+    std::vector<float> out;
+    *played = 0;
+    while (player.playing && *played < limit) {
+      const std::vector<float> part = PullSegments(player, 1);
+      out.insert(out.end(), part.begin(), part.end());
+      ++*played;
+    }
+    return out;
+  }
+
+  StreamPlayer player;
+};
+
+// ---- playing once -----------------------------------------------------------------------------
+
+struct OnceCase {
+  const char* name;
+  RingSetup setup;
+  int fileFrames;
+  int segmentsPlayed;  // the stream ends right after the segment holding the last sample
+};
+
+class StreamPlaysOnce : public StreamPlayerTest, public ::testing::WithParamInterface<OnceCase> {};
+
+TEST_P(StreamPlaysOnce, PlaysTheWholeFileThenSilenceAndEndsAfterItsLastSegment) {
+  const OnceCase& c = GetParam();
+  const std::string file = MakeOgg("once.ogg", c.fileFrames);
+  const std::vector<int16_t> decoded = DecodeOgg(file);
+  ASSERT_EQ(decoded.size(), static_cast<size_t>(c.fileFrames));
+  ASSERT_TRUE(Open(file, c.setup));
+  ASSERT_TRUE(player.Play(0, 0));
+  EXPECT_EQ(player.playing, 1);
+
+  int played = 0;
+  std::vector<float> out = PlayToEnd(c.segmentsPlayed + 5, &played);
+  EXPECT_EQ(played, c.segmentsPlayed);
+  EXPECT_EQ(player.playing, 0);
+  EXPECT_EQ(MarkOf(player).threadDone, 1);
+  // The stopped buffer adds nothing more.
+  const std::vector<float> after = PullMixedFrames(SegmentFrames(player));
+  out.insert(out.end(), after.begin(), after.end());
+  EXPECT_TRUE(OutputMatches(out, decoded, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Setups, StreamPlaysOnce,
+    ::testing::Values(
+        // 2 s of sound effect in 0.625 s segments: four segments, the last one partly silent.
+        OnceCase{"Se2TwoSeconds", kSe2, 2 * kRate, 4},
+        // A 3 s voice in one 10 s segment: the voice, then the rest of the segment.
+        OnceCase{"ShortVoice", kShortVoice, 3 * kRate, 1},
+        // Longer than the 5 s ring: its last, partly filled segment is played too.
+        OnceCase{"LongerThanRing", kBgm, 50400, 41},
+        OnceCase{"EndsOnSegmentBoundary", kBgm, 8 * 1250, 8},
+        OnceCase{"LongVoice", kLongVoice, 4000, 8}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- looping ----------------------------------------------------------------------------------
+
+TEST_F(StreamPlayerTest, LoopSetBeforePlayRepeatsAFileShorterThanTheRingWithoutGap) {
+  const std::string file = MakeOgg("loop.ogg", 10400);  // 8.32 segments
+  const std::vector<int16_t> decoded = DecodeOgg(file);
+  ASSERT_TRUE(Open(file, kBgm));
+  player.SetLoop(1);
+  ASSERT_TRUE(player.Play(0, 0));
+  const std::vector<float> out = PullSegments(player, 3 * kBgm.segments + 5);
+  EXPECT_EQ(player.playing, 1);
+  EXPECT_TRUE(OutputMatches(out, Repeated(decoded, 15), 1));
+}
+
+TEST_F(StreamPlayerTest, LoopSetAfterPlayRepeatsAFileLongerThanTheRingWithoutGap) {
+  const std::string file = MakeOgg("loop.ogg", 50400);
+  const std::vector<int16_t> decoded = DecodeOgg(file);
+  ASSERT_TRUE(Open(file, kBgm));
+  ASSERT_TRUE(player.Play(0, 0));
+  player.SetLoop(1);
+  const std::vector<float> out = PullSegments(player, 100);  // almost three times the file
+  EXPECT_EQ(player.playing, 1);
+  EXPECT_TRUE(OutputMatches(out, Repeated(decoded, 3), 1));
+}
+
+TEST_F(StreamPlayerTest, LoopSetAfterPlayComesTooLateForAFileThatEndedInTheFirstFill) {
+  const std::string file = MakeOgg("short.ogg", 10400);
+  const std::vector<int16_t> decoded = DecodeOgg(file);
+  ASSERT_TRUE(Open(file, kBgm));
+  ASSERT_TRUE(player.Play(0, 0));
+  player.SetLoop(1);
+  int played = 0;
+  const std::vector<float> out = PlayToEnd(40, &played);
+  EXPECT_EQ(played, 9);
+  EXPECT_TRUE(OutputMatches(out, decoded, 1));
+}
+
+TEST_F(StreamPlayerTest, LoopingFileWithoutSamplesEndsInsteadOfSeekingForEver) {
+  const std::string file = MakeOgg("silent.ogg", 0);
+  ASSERT_TRUE(Open(file, kBgm));
+  player.SetLoop(1);
+  ASSERT_TRUE(player.Play(0, 0));
+  int played = 0;
+  const std::vector<float> out = PlayToEnd(10, &played);
+  EXPECT_EQ(played, 1);
+  EXPECT_EQ(player.playing, 0);
+  EXPECT_TRUE(OutputMatches(out, {}, 1));
+}
+
+TEST_F(StreamPlayerTest, HoleInTheDataIsSkippedAndDecodingGoesOn) {
+  const std::string whole = MakeOgg("whole.ogg", 20 * kRate);
+  std::vector<std::string> pages = OggPages(ScratchFolder::Read(whole));
+  ASSERT_GT(pages.size(), 8u);
+  pages.erase(pages.begin() + static_cast<long>(pages.size() / 2));
+  std::string damaged;
+  for (const std::string& page : pages) damaged += page;
+  ScratchFolder::Write("holed.ogg", damaged);
+  const std::vector<int16_t> decoded = DecodeOgg("holed.ogg");
+  ASSERT_GT(decoded.size(), static_cast<size_t>(15 * kRate));  // most of it is left
+
+  ASSERT_TRUE(Open("holed.ogg", kSe2));
+  ASSERT_TRUE(player.Play(0, 0));
+  int played = 0;
+  const std::vector<float> out = PlayToEnd(40, &played);
+  EXPECT_LT(decoded.size(), static_cast<size_t>(20 * kRate));
+  EXPECT_EQ(played, static_cast<int>((decoded.size() + 4999) / 5000));
+  EXPECT_TRUE(OutputMatches(out, decoded, 1));
+}
+
+// ---- refills ----------------------------------------------------------------------------------
+
+TEST_F(StreamPlayerTest, NotificationsThatCameWhileTheRefillWasLateAreAllRefilled) {
+  const std::string file = MakeOgg("long.ogg", 50400);
+  const std::vector<int16_t> decoded = DecodeOgg(file);
+  ASSERT_TRUE(Open(file, kBgm));
+  player.SetLoop(1);
+  ASSERT_TRUE(player.Play(0, 0));
+  std::vector<float> out = PullSegments(player, 2);
+  // The refill thread cannot run while the test holds the player's lock: three segment ends
+  // reach it as one wake-up.
+  EnterCriticalSection(&player.lock);
+  const std::vector<float> late = PullMixedFrames(3 * SegmentFrames(player));
+  LeaveCriticalSection(&player.lock);
+  out.insert(out.end(), late.begin(), late.end());
+  bool caughtUp = false;
+  for (int i = 0; i < 30000 && !caughtUp; ++i) {
+    caughtUp = MarkOf(player).writeOffset == 5 * player.segmentBytes;
+    if (!caughtUp) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(caughtUp);
+  const std::vector<float> rest = PullSegments(player, 40);
+  out.insert(out.end(), rest.begin(), rest.end());
+  EXPECT_TRUE(OutputMatches(out, Repeated(decoded, 2), 1));
+}
+
+TEST_F(StreamPlayerTest, PlayWhilePlayingRestartsFromTheFirstSample) {
+  const std::string file = MakeOgg("long.ogg", 50400);
+  const std::vector<int16_t> decoded = DecodeOgg(file);
+  ASSERT_TRUE(Open(file, kBgm));
+  ASSERT_TRUE(player.Play(0, 0));
+  PullSegments(player, 37);  // past the first refills
+  ASSERT_TRUE(player.Play(0, 0));
+  EXPECT_EQ(player.playing, 1);
+  EXPECT_TRUE(OutputMatches(PullSegments(player, 36), decoded, 1));
+}
+
+// ---- fades ------------------------------------------------------------------------------------
+
+class StreamFadeTest : public StreamPlayerTest {
+ protected:
+  void SetUp() override {
+    StreamPlayerTest::SetUp();
+    ASSERT_TRUE(Open(MakeOgg("loop.ogg", 10400), kBgm));
+    player.SetLoop(1);
+  }
+};
+
+TEST_F(StreamFadeTest, FadeOutStopStepsDownEverySegmentAndEndsAtSilenceAfter32) {
+  ASSERT_TRUE(player.Play(0, 0));
+  ASSERT_TRUE(player.FadeOutStop(-300));
+  for (int segment = 1; segment < 32; ++segment) {
+    PullSegments(player, 1);
+    ASSERT_EQ(BufferVolume(), -300 * segment) << segment;
+    ASSERT_EQ(player.playing, 1) << segment;
+  }
+  PullSegments(player, 1);
+  EXPECT_EQ(BufferVolume(), SoundVolumeMin);
+  EXPECT_EQ(player.playing, 0);
+  EXPECT_EQ(MarkOf(player).threadDone, 1);
+}
+
+TEST_F(StreamFadeTest, FadeToZeroBy500FromMinus4000TakesEightSegments) {
+  player.FadeTo(0, 500);
+  ASSERT_TRUE(player.Play(-4000, 0));
+  EXPECT_EQ(BufferVolume(), -4000);
+  for (int segment = 1; segment <= 8; ++segment) {
+    PullSegments(player, 1);
+    EXPECT_EQ(BufferVolume(), -4000 + 500 * segment) << segment;
+  }
+  EXPECT_EQ(player.ramp.flags & RampFlag::Volume, 0);
+  PullSegments(player, 4);
+  EXPECT_EQ(BufferVolume(), 0);
+  EXPECT_EQ(player.playing, 1);
+}
+
+TEST_F(StreamFadeTest, FadeStepsGoThroughTheChannelFactor) {
+  manager.SetChannelFactor(SoundChannel::Bgm, 0.5f);
+  player.FadeTo(0, 500);
+  ASSERT_TRUE(player.Play(-4000, 0));
+  PullSegments(player, 2);
+  EXPECT_EQ(BufferVolume(), manager.MapVolume(SoundChannel::Bgm, -3000));
+}
+
+TEST_F(StreamFadeTest, StopEndsAFadeOutSoThatItCannotStopTheNextPlay) {
+  ASSERT_TRUE(player.Play(0, 0));
+  ASSERT_TRUE(player.FadeOutStop(-300));
+  PullSegments(player, 5);
+  EXPECT_EQ(player.Stop(), 1);
+  EXPECT_EQ(player.playing, 0);
+  ASSERT_TRUE(player.Play(0, 0));
+  PullSegments(player, 40);
+  EXPECT_EQ(player.playing, 1);
+  EXPECT_EQ(BufferVolume(), 0);
+}
+
+TEST_F(StreamFadeTest, FadeOutStopNeedsANegativeStep) {
+  ASSERT_TRUE(player.Play(0, 0));
+  EXPECT_FALSE(player.FadeOutStop(0));
+  EXPECT_FALSE(player.FadeOutStop(300));
+  EXPECT_EQ(player.ramp.flags, 0);
+  player.FadeTo(-2000, 0);  // a step of 0 never arrives
+  PullSegments(player, 3);
+  EXPECT_EQ(BufferVolume(), 0);
+  EXPECT_EQ(player.ramp.flags, RampFlag::Volume);
+}
+
+TEST_F(StreamFadeTest, LinearVolumeIsMappedThroughTheChannel) {
+  manager.SetChannelFactor(SoundChannel::Bgm, 0.5f);
+  ASSERT_TRUE(player.Play(0, 0));
+  const struct {
+    float factor;
+    int volume;
+  } cases[] = {{1.0f, 0}, {0.5f, -602}, {0.0f, SoundVolumeMin}, {2.0f, 0}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(player.SetLinearVolume(c.factor));
+    EXPECT_EQ(player.ramp.volume, c.volume) << c.factor;
+    EXPECT_EQ(BufferVolume(), manager.MapVolume(SoundChannel::Bgm, c.volume)) << c.factor;
+  }
+}
+
+// ---- stopping and releasing -------------------------------------------------------------------
+
+TEST_F(StreamPlayerTest, StopPlayAndReleaseDuringPlayNeverSleepAndEndTheRefillThread) {
+  platform::testing::UseVirtualClock(true);  // a Sleep would move the virtual clock
+  auto heapPlayer = std::make_unique<StreamPlayer>();
+  ASSERT_TRUE(heapPlayer->Open(&manager, MakeOgg("long.ogg", 50400).c_str(), SoundChannel::Bgm,
+                               kBgm.segments, kBgm.seconds));
+  StreamPlayer& p = *heapPlayer;
+  const int64_t start = platform::testing::VirtualTimeNs();
+
+  ASSERT_TRUE(p.Play(0, 0));
+  PullSegments(p, 3);
+  HANDLE oldStop = p.stopEvent;
+  EXPECT_EQ(p.Stop(), 1);
+  EXPECT_EQ(p.playing, 0);
+  EXPECT_EQ(p.thread, nullptr);
+  EXPECT_EQ(p.notify, nullptr);
+  EXPECT_FALSE(SetEvent(oldStop));  // closed
+
+  ASSERT_TRUE(p.Play(0, 0));
+  PullSegments(p, 3);
+  oldStop = p.stopEvent;
+  ASSERT_TRUE(p.Play(0, 0));  // stops the running play first
+  EXPECT_FALSE(SetEvent(oldStop));
+  EXPECT_NE(p.thread, nullptr);
+  PullSegments(p, 3);
+
+  p.Release();
+  EXPECT_EQ(p.buffer, nullptr);
+  EXPECT_EQ(p.thread, nullptr);
+  EXPECT_EQ(platform::testing::VirtualTimeNs(), start);
+  heapPlayer.reset();  // a refill thread still running would touch freed memory
+  EXPECT_TRUE(manager.sounds.empty());
+}
+
+TEST_F(StreamPlayerTest, StopPlayAndReleaseWhileTheOutputRunsOnAnotherThread) {
+  const std::string file = MakeOgg("long.ogg", 50400);
+  std::atomic<bool> done{false};
+  std::thread output([&] {
+    while (!done) PullMixedFrames(700);
+  });
+  for (int round = 0; round < 20; ++round) {
+    ASSERT_TRUE(Open(file, kLongVoice));
+    player.SetLoop(round % 2);
+    ASSERT_TRUE(player.Play(0, 0));
+    player.FadeOutStop(-300);
+    ASSERT_TRUE(player.Play(-4000, 0));
+    player.SetVolume(-100);
+    player.Stop();
+    ASSERT_TRUE(player.Play(0, 0));
+    player.Release();
+  }
+  done = true;
+  output.join();
+  EXPECT_EQ(player.thread, nullptr);
+}
+
+TEST_F(StreamPlayerTest, StopOfAStreamThatEndedByItselfOnlyTidiesUp) {
+  ASSERT_TRUE(Open(MakeOgg("short.ogg", 2000), kBgm));
+  ASSERT_TRUE(player.Play(0, 0));
+  int played = 0;
+  PlayToEnd(10, &played);
+  ASSERT_EQ(player.playing, 0);
+  EXPECT_EQ(player.Stop(), 1);
+  EXPECT_EQ(player.thread, nullptr);
+  EXPECT_EQ(player.notify, nullptr);
+  EXPECT_EQ(player.Stop(), 1);
+  ASSERT_TRUE(player.Play(0, 0));  // and it plays again from the start
+  EXPECT_EQ(player.playing, 1);
+}
+
+TEST_F(StreamPlayerTest, PlayFailsBeforeTheBufferStartsWhenNoThreadCanBeMade) {
+  ASSERT_TRUE(Open(MakeOgg("long.ogg", 50400), kBgm));
+  pthread_attr_t saved, huge;
+  ASSERT_EQ(pthread_getattr_default_np(&saved), 0);
+  ASSERT_EQ(pthread_getattr_default_np(&huge), 0);
+  // No address space holds a stack this large, so no thread can start.
+  ASSERT_EQ(pthread_attr_setstacksize(&huge, size_t{1} << 47), 0);
+  ASSERT_EQ(pthread_setattr_default_np(&huge), 0);
+  const int played = player.Play(0, 0);
+  pthread_setattr_default_np(&saved);
+  pthread_attr_destroy(&huge);
+  pthread_attr_destroy(&saved);
+
+  EXPECT_FALSE(played);
+  EXPECT_EQ(player.playing, 0);
+  EXPECT_EQ(player.notify, nullptr);
+  EXPECT_EQ(player.thread, nullptr);
+  DWORD status = 0;
+  player.buffer->GetStatus(&status);
+  EXPECT_EQ(status & DSBSTATUS_PLAYING, 0u);
+  ASSERT_TRUE(player.Play(0, 0));  // and it plays once threads can be made again
+}
+
+// ---- files that do not open -------------------------------------------------------------------
+
+TEST_F(StreamPlayerTest, FilesThatAreNotOggVorbisDoNotOpenAndLeaveThePlayerInert) {
+  const std::string good = ScratchFolder::Read(MakeOgg("good.ogg", 4000));
+  ScratchFolder::Write("empty.ogg", "");
+  ScratchFolder::Write("text.ogg", "this is not an Ogg Vorbis stream at all\r\n");
+  ScratchFolder::Write("head.ogg", good.substr(0, 60));
+  ScratchFolder::Write("riff.ogg", WavBytes(PcmFormat(1, kRate, 16), std::string(400, '\0')));
+  for (const char* file : {"missing.ogg", "empty.ogg", "text.ogg", "head.ogg", "riff.ogg"}) {
+    SCOPED_TRACE(file);
+    EXPECT_FALSE(Open(file, kBgm));
+    EXPECT_EQ(player.buffer, nullptr);
+    EXPECT_FALSE(player.ogg.isOpen);
+    EXPECT_TRUE(player.fileName.empty());
+    EXPECT_FALSE(player.Play(0, 0));
+    EXPECT_EQ(player.Stop(), 1);
+    EXPECT_FALSE(player.SetVolume(0));
+    EXPECT_FALSE(player.SetPan(0));
+    EXPECT_FALSE(player.SetLinearVolume(1.0f));
+    EXPECT_FALSE(player.FadeOutStop(-300));
+    player.FadeTo(0, 500);
+    player.SetLoop(1);
+    EXPECT_EQ(player.ramp.flags, 0);
+    EXPECT_EQ(player.ogg.loopFlags, 0);
+  }
+  EXPECT_TRUE(manager.sounds.empty());
+}
+
+TEST_F(StreamPlayerTest, NothingOpensWithoutADevice) {
+  const std::string file = MakeOgg("good.ogg", 4000);
+  SoundManager silent;
+  EXPECT_FALSE(player.Open(&silent, file.c_str(), SoundChannel::Voice, 1, 10));
+  EXPECT_EQ(player.buffer, nullptr);
+  EXPECT_FALSE(player.Play(0, 0));
+  player.Release();
+  EXPECT_FALSE(player.ogg.isOpen);
+}
+
+// ---- buffer sizes -----------------------------------------------------------------------------
+
+struct SizeCase {
+  const char* name;
+  RingSetup setup;
+  uint32_t segmentBytes;
+  uint32_t bufferBytes;
+};
+
+class StreamBufferSizes : public SoundDeviceTest, public ::testing::WithParamInterface<SizeCase> {
+ protected:
+  StreamBufferSizes() : SoundDeviceTest(44100) {}
+};
+
+TEST_P(StreamBufferSizes, SegmentsAndNotificationsAt44100HzStereo) {
+  const SizeCase& c = GetParam();
+  ASSERT_TRUE(WriteOgg("stereo.ogg", 2, 44100, Signal(2, 44100, 4410, 3)));
+  StreamPlayer player;
+  ASSERT_TRUE(player.Open(&manager, "stereo.ogg", SoundChannel::Se, c.setup.segments,
+                          c.setup.seconds));
+  EXPECT_EQ(player.segmentBytes, c.segmentBytes);
+  EXPECT_EQ(player.bufferBytes, c.bufferBytes);
+  EXPECT_EQ(player.bufferDesc.dwBufferBytes, c.bufferBytes);
+  EXPECT_EQ(player.bufferDesc.dwFlags, 0x181C8u);
+  EXPECT_EQ(player.format.nAvgBytesPerSec, 176400u);
+  EXPECT_EQ(player.format.nBlockAlign, 4);
+
+  ASSERT_TRUE(player.Play(0, 0));
+  ASSERT_EQ(player.positions.size(), static_cast<size_t>(c.setup.segments));
+  for (size_t i = 0; i < player.positions.size(); ++i) {
+    EXPECT_EQ(player.positions[i].dwOffset, (i + 1) * c.segmentBytes - 1) << i;
+    EXPECT_EQ(player.positions[i].hEventNotify, player.notifyEvent);
+  }
+  player.Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameSetups, StreamBufferSizes,
+    ::testing::Values(SizeCase{"BgmLoad", {32, 5}, 27560, 881920},
+                      SizeCase{"TitleMusic", {32, 10}, 55124, 1763968},
+                      SizeCase{"RestoredMusic", {16, 5}, 55124, 881984},
+                      SizeCase{"RestoredEffects", {16, 5}, 55124, 881984},
+                      SizeCase{"Se1", {4, 20}, 882000, 3528000},
+                      SizeCase{"Se2", {16, 10}, 110248, 1763968},
+                      SizeCase{"ShortVoice", {1, 10}, 1764000, 1764000},
+                      SizeCase{"LongVoice", {30, 2}, 11760, 352800},
+                      SizeCase{"BacklogVoice", {1, 35}, 6174000, 6174000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StreamPlayerTest, MonoSegmentsAreWholeFrames) {
+  ASSERT_TRUE(Open(MakeOgg("mono.ogg", 800), kLongVoice));
+  EXPECT_EQ(player.segmentBytes, 1064u);  // 32000 / 30 = 1066, down to a multiple of 4
+  EXPECT_EQ(player.bufferBytes, 30u * 1064u);
+  EXPECT_FALSE(player.Open(&manager, "mono.ogg", SoundChannel::Bgm, 0, 5));
+}
+
+}  // namespace
+}  // namespace sound_test
