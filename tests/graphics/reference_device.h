@@ -8,11 +8,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/d3d8.h"
 #include "platform/windows.h"
+#include "support/test_device.h"
 
 class ReferenceDeviceTest : public ::testing::Test {
  protected:
@@ -32,6 +34,7 @@ class ReferenceDeviceTest : public ::testing::Test {
   void ExpectFrame(const std::vector<uint32_t>& frame,
                    const std::function<uint32_t(int x, int y)>& expected);
 
+  std::unique_ptr<TestDevice> testDevice;
   HWND window = nullptr;
   IDirect3D8* direct3d = nullptr;
   IDirect3DDevice8* device = nullptr;

@@ -12,18 +12,6 @@
 namespace layer_test {
 namespace {
 
-constexpr char kClassName[] = "LayerTestWindow";
-
-// Every test starts from a clean platform, so the class is registered for each (a second
-// registration in the same test run fails harmlessly).
-void RegisterWindowClass() {
-  WNDCLASSEXA windowClass = {};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = DefWindowProcA;
-  windowClass.lpszClassName = kClassName;
-  RegisterClassExA(&windowClass);
-}
-
 MouseState testMouse;
 KeyRecord testKeys;
 
@@ -78,31 +66,23 @@ std::vector<DrawnRect> DrawnRects(const std::vector<platform::testing::DrawRecor
 }
 
 void LayerGroupTest::SetUp() {
-  RegisterWindowClass();
-  window = CreateWindowExA(0, kClassName, "layer test", WS_POPUP | WS_VISIBLE, 0, 0, kWidth,
-                           kHeight, nullptr, nullptr, nullptr, nullptr);
+  testDevice = std::make_unique<TestDevice>(D3DDEVTYPE_REF, kWidth, kHeight);
+  window = testDevice->window;
+  direct3d = testDevice->direct3d;
+  device = testDevice->device;
   ASSERT_NE(nullptr, window);
-  direct3d = Direct3DCreate8(D3D_SDK_VERSION);
   ASSERT_NE(nullptr, direct3d);
-  D3DPRESENT_PARAMETERS params{};
-  params.BackBufferWidth = kWidth;
-  params.BackBufferHeight = kHeight;
-  params.BackBufferFormat = D3DFMT_X8R8G8B8;
-  params.BackBufferCount = 1;
-  params.SwapEffect = D3DSWAPEFFECT_DISCARD;
-  params.hDeviceWindow = window;
-  params.Windowed = TRUE;
-  ASSERT_EQ(D3D_OK, direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_REF, window,
-                                           D3DCREATE_SOFTWARE_VERTEXPROCESSING, &params, &device));
+  ASSERT_EQ(D3D_OK, testDevice->created);
   group = std::make_unique<LayerGroup>(device, kWidth, kHeight, &testMouse, &testKeys);
 }
 
 void LayerGroupTest::TearDown() {
   platform::testing::RecordDraws(false);
   group.reset();
-  if (device != nullptr) device->Release();
-  if (direct3d != nullptr) direct3d->Release();
-  if (window != nullptr) DestroyWindow(window);
+  testDevice.reset();
+  window = nullptr;
+  direct3d = nullptr;
+  device = nullptr;
 }
 
 Motion& LayerGroupTest::NewMotion() {
@@ -124,39 +104,12 @@ void LayerGroupTest::RenderGroup() {
   ASSERT_EQ(D3D_OK, device->EndScene());
 }
 
-std::vector<uint32_t> LayerGroupTest::ReadFrame() {
-  std::vector<uint32_t> frame;
-  IDirect3DSurface8* backBuffer = nullptr;
-  EXPECT_EQ(D3D_OK, device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &backBuffer));
-  if (backBuffer == nullptr) return frame;
-  D3DLOCKED_RECT locked{};
-  if (backBuffer->LockRect(&locked, nullptr, D3DLOCK_READONLY) == D3D_OK) {
-    frame.resize(static_cast<size_t>(kWidth) * kHeight);
-    for (int y = 0; y < kHeight; ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) +
-                                                          static_cast<ptrdiff_t>(y) * locked.Pitch);
-      for (int x = 0; x < kWidth; ++x)
-        frame[static_cast<size_t>(y) * kWidth + x] = row[x] & 0x00FFFFFFu;
-    }
-    backBuffer->UnlockRect();
-  }
-  backBuffer->Release();
-  return frame;
-}
+std::vector<uint32_t> LayerGroupTest::ReadFrame() { return ReadBackBuffer(device, kWidth, kHeight); }
 
 std::string LayerGroupTest::SaveFrame(const std::vector<uint32_t>& frame,
                                       const std::string& suffix) {
-  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(info->test_suite_name()) + "." + info->name();
-  for (char& c : name) {
-    if (c == '/') c = '_';
-  }
-  if (!suffix.empty()) name += "-" + suffix;
-  const std::filesystem::path folder = std::filesystem::path(TEST_BINARY_DIR) / "frames";
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  const std::string path = (folder / (name + ".png")).string();
-  EXPECT_TRUE(test_images::WriteArgbPng(path, kWidth, kHeight, frame.data(), kWidth * 4)) << path;
+  const std::string path = SaveTestFrame(TEST_BINARY_DIR, frame, kWidth, kHeight, suffix);
+  EXPECT_FALSE(path.empty()) << "the frame cannot be written";
   return path;
 }
 

@@ -18,6 +18,7 @@
 #include "platform/d3d_test_hooks.h"
 #include "platform/windows.h"
 #include "support/scratch_folder.h"
+#include "support/test_device.h"
 
 namespace layer_test {
 
@@ -63,6 +64,7 @@ class LayerGroupTest : public ::testing::Test {
   // The rectangles drawn from one layer's texture in group.Draw().
   std::vector<DrawnRect> DrawAndRecord(const Layer& layer);
 
+  std::unique_ptr<TestDevice> testDevice;
   HWND window = nullptr;
   IDirect3D8* direct3d = nullptr;
   IDirect3DDevice8* device = nullptr;
