@@ -19,6 +19,8 @@ int GameApplication::OnInitialize() {
   SetExitConfirmMode(1);
   SetCreateMenu(0);
 
+  EnumerateFontFaces(fonts.fontFaces);
+
   ACCEL table[4] = {
       {FVIRTKEY, VK_ESCAPE, static_cast<WORD>(AcceleratorCommand::Exit)},
       {FVIRTKEY | FALT, VK_RETURN, static_cast<WORD>(AcceleratorCommand::ToggleFullscreen)},
@@ -30,6 +32,8 @@ int GameApplication::OnInitialize() {
 }
 
 int GameApplication::OnShow() {
+  FindFaceIndices(fonts);
+  CreateSystemFonts(fonts);
   RestoreResources();
   return ShowMainWindow(SW_SHOW, true);
 }

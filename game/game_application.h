@@ -5,6 +5,7 @@
 
 #include "framework/d3d_application.h"
 #include "framework/mouse_state.h"
+#include "graphics/system_fonts.h"
 
 class LayerGroup;
 
@@ -32,6 +33,8 @@ class GameApplication : public D3DApplication {
   std::string programDirectory;
   int pathMode = 0;
 
+  // The Shift-JIS font faces found at start-up and the three system fonts made from them.
+  SystemFonts fonts;
   MouseState mouse = {};
 
   // Until the screens arrive, the first frames show the logo picture in this group.

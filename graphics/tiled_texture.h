@@ -46,6 +46,12 @@ class TiledTexture final {
   // DrawRect of the whole image (0, 0, imageWidth, imageHeight).
   void DrawWhole(double x, double y, D3DCOLOR colour, const D3DXMATRIX* transform,
                  Alignment alignX, Alignment alignY);
+  // Renders NUL-terminated Shift-JIS text in the font (null: the device context's default) into
+  // the box whose alignment point is (boxX, boxY), replacing the texels under the box; the box
+  // grows by a line for each newline. A box size below 1 makes the box the text's extent, which
+  // is written to extentOut (may be null). Returns 0 when no device context can be made.
+  int RenderText(const char* text, int boxX, int boxY, D3DCOLOR colour, HFONT font,
+                 Alignment alignX, Alignment alignY, SIZE* extentOut, int boxWidth, int boxHeight);
 
   SpriteRenderer* renderer;    // owner
   IDirect3DTexture8** tiles;   // tilesAcross × tilesDown, row-major
