@@ -7,6 +7,10 @@ namespace {
 constexpr char kGothicFace[] = "ＭＳ ゴシック";
 constexpr char kMinchoFace[] = "ＭＳ 明朝";
 
+constexpr int kMessageFontHeight = 29;
+constexpr int kMessageFontWidth = 14;
+constexpr int kSampleFontHeight = 29;
+
 }  // namespace
 
 int CALLBACK EnumFontFaceProc(const LOGFONTA* logFont, const TEXTMETRICA* metrics,
@@ -46,4 +50,16 @@ void CreateSystemFonts(SystemFonts& fonts) {
                                        SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                        ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
   }
+}
+
+HFONT CreateMessageFont(const char* face) {
+  return CreateFontA(kMessageFontHeight, kMessageFontWidth, 0, 0, FW_NORMAL, 0, 0, 0,
+                     SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                     ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
+}
+
+HFONT CreateSampleFont(const char* face) {
+  return CreateFontA(kSampleFontHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
+                     DEFAULT_PITCH | FF_DONTCARE, face);
 }

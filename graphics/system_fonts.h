@@ -1,6 +1,7 @@
 // The font faces found at start-up and the fonts the game makes from them: the list of Shift-JIS
 // face names, where "ＭＳ ゴシック" and "ＭＳ 明朝" are in it, and the three system fonts
-// (heights 18, 21 and 29 in the gothic face). The game application owns one SystemFonts.
+// (heights 18, 21 and 29 in the gothic face), and the message and sample fonts made in the face
+// the player chose. The game application owns one SystemFonts.
 #pragma once
 
 #include <string>
@@ -38,3 +39,10 @@ const char* FontFaceOrDefault(const std::vector<std::string>& fontFaces, int ind
 
 // Creates systemFonts [0..2] in the gothic face (weight 400, Shift-JIS, anti-aliased).
 void CreateSystemFonts(SystemFonts& fonts);
+
+// The message font that text motions render with: height 29, half-width characters 14 wide,
+// weight 400, Shift-JIS, anti-aliased, in `face` ("" for the default face). Null on failure.
+HFONT CreateMessageFont(const char* face);
+// The settings screen's font for its sample text: height 29, natural width, otherwise as the
+// message font.
+HFONT CreateSampleFont(const char* face);
