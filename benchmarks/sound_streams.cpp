@@ -4,8 +4,6 @@
 // pulled, so the figures are the work itself, not real time.
 #include <benchmark/benchmark.h>
 
-#include <vorbis/vorbisenc.h>
-
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
@@ -23,13 +21,7 @@
 #include "sound/sound_manager.h"
 #include "sound/stream_player.h"
 #include "sound/stream_slot.h"
-
-// The encoder's set-up lives in libvorbisenc; without it the benchmarks that need Ogg files say
-// so and skip instead of failing to link.
-#pragma weak vorbis_encode_init_vbr
-
-// The tests' file makers (signals, the Ogg encoder, WAV bytes).
-#include "tests/sound/ogg_test_files.cpp"
+#include "support/ogg_files.h"  // the tests' file makers: signals, the Ogg encoder, WAV bytes
 
 namespace {
 
@@ -73,8 +65,6 @@ constexpr StreamUse kPlayStalls[] = {
     {"LongVoice_30x2s", StreamSlot::Voice, SoundChannel::Voice, 30, 2},
     {"BacklogVoice_1x35s", StreamSlot::BacklogVoice, SoundChannel::Voice, 1, 35},
 };
-
-bool EncoderLinked() { return &vorbis_encode_init_vbr != nullptr; }
 
 // Files made once per run in a folder of their own.
 const std::filesystem::path& Folder() {
@@ -133,7 +123,6 @@ void WaitForRefills(StreamPlayer& player) {
 // One iteration: one second of audio pulled as an SDL output would, in blocks of 1024 frames,
 // with the five streams looping and a system sound started every tenth of a second.
 void BM_FiveStreamsAndSystemSounds(benchmark::State& state) {
-  if (!EncoderLinked()) return state.SkipWithError("link libvorbisenc to make the Ogg files");
   const std::string folder = Folder().string();
   Device device;
   if (!device.ok) return state.SkipWithError("no test device");
@@ -166,7 +155,6 @@ BENCHMARK(BM_FiveStreamsAndSystemSounds)->Unit(benchmark::kMillisecond)->MinTime
 
 // One iteration: one second of 44,100 Hz stereo decoded from a looping file.
 void BM_DecodeOneSecond(benchmark::State& state) {
-  if (!EncoderLinked()) return state.SkipWithError("link libvorbisenc to make the Ogg files");
   OggFile ogg;
   if (!ogg.Open(StreamFile(0).c_str())) return state.SkipWithError("no file");
   ogg.loopFlags = OggLoopFlag::Whole;
@@ -180,7 +168,6 @@ BENCHMARK(BM_DecodeOneSecond)->Unit(benchmark::kMillisecond);
 
 // Play on a stopped player: the first fill of the whole ring is decoded on the main thread.
 void BM_PlayStall(benchmark::State& state) {
-  if (!EncoderLinked()) return state.SkipWithError("link libvorbisenc to make the Ogg files");
   const StreamUse& use = kPlayStalls[state.range(0)];
   state.SetLabel(use.name);
   Device device;
@@ -207,7 +194,6 @@ BENCHMARK(BM_PlayStall)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 // Stop right after a segment has ended, while the refill thread decodes the next one: Stop
 // waits for that segment and no longer.
 void BM_StopStall(benchmark::State& state) {
-  if (!EncoderLinked()) return state.SkipWithError("link libvorbisenc to make the Ogg files");
   const StreamUse& use = kPlayStalls[state.range(0)];
   state.SetLabel(use.name);
   Device device;

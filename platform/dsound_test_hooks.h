@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/win_types.h"
+
 namespace platform::testing {
 
 // Sound devices created from now on (DirectSoundCreate8) mix into a test output of `rate` frames
@@ -27,6 +29,19 @@ std::vector<float> PullMixedFrames(size_t frames);
 // hardware: the samples become silence, playing buffers stop, GetStatus reports
 // DSBSTATUS_BUFFERLOST, and Lock and Play fail with DSERR_BUFFERLOST until Restore.
 void LoseAllSoundBuffers();
+
+// Calls of the layer that tests can make fail.
+enum class DirectSoundCall {
+  SetCooperativeLevel,  // IDirectSound8::SetCooperativeLevel
+  GetCaps,              // IDirectSound8::GetCaps
+  Lock,                 // IDirectSoundBuffer8::Lock, of every buffer; Restore does not mend it
+};
+// The next `times` calls of that kind (all of them while `times` is negative) fail with `result`
+// and change nothing; 0 ends the failure. Calls refused for their arguments do not count. Safe
+// to call while other threads use the layer.
+void FailDirectSoundCall(DirectSoundCall call, HRESULT result, int times = -1);
+// Ends every failure that FailDirectSoundCall set.
+void ClearDirectSoundFailures();
 
 // Sound buffers and devices not yet released (over every device and backend).
 size_t LiveSoundBufferCount();

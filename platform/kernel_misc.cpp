@@ -48,4 +48,5 @@ void platform::detail::ResetKernelTestState() {
   testing::SetVirtualTimeNs(0);
   testing::SetHighResolutionCounterAvailable(true);
   testing::FailWritesAfter(-1);
+  testing::FailThreadCreation(0);
 }

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/internal/kernel_object.h"
+#include "platform/test_hooks.h"
 #include "platform/win_kernel.h"
 
 using platform::detail::KernelObject;
@@ -14,6 +15,18 @@ namespace {
 
 std::atomic<DWORD> nextThreadId{1};
 thread_local DWORD currentThreadId = 0;
+// CreateThread calls still to fail (FailThreadCreation); negative: every call.
+std::atomic<int> failingCreations{0};
+
+// Counts one CreateThread call against an injected failure; true when it is to fail.
+bool CreationFails() {
+  int left = failingCreations.load();
+  while (left != 0) {
+    if (left < 0) return true;
+    if (failingCreations.compare_exchange_weak(left, left - 1)) return true;
+  }
+  return false;
+}
 
 class Thread : public KernelObject {
  public:
@@ -59,6 +72,10 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE startA
     SetLastError(ERROR_NOT_SUPPORTED);
     return nullptr;
   }
+  if (CreationFails()) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
   auto thread = std::make_shared<Thread>(nextThreadId++);
   try {
     std::thread([thread, startAddress, parameter] {
@@ -92,3 +109,5 @@ BOOL TerminateThread(HANDLE, DWORD) {
   SetLastError(ERROR_INVALID_FUNCTION);
   return FALSE;
 }
+
+void platform::testing::FailThreadCreation(int times) { failingCreations = times; }

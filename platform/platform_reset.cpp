@@ -20,6 +20,7 @@ void ResetPlatformState() {
   ClearControllerFailures();
   ResetD3dTestHooks();
   UseSdlAudioBackend();
+  ClearDirectSoundFailures();
 }
 
 }  // namespace platform::testing

@@ -1,5 +1,5 @@
 // Controls that tests use to drive the platform layer deterministically: a virtual clock, scripted
-// message-box answers, window focus, injected input and injected file failures.
+// message-box answers, window focus, injected input and injected file and thread failures.
 // The game's own code never includes this header.
 #pragma once
 
@@ -60,8 +60,14 @@ void InjectWindowClose();
 // all and then fails with ERROR_DISK_FULL; a negative value switches the failure off.
 void FailWritesAfter(int64_t bytes);
 
+// ---- threads ------------------------------------------------------------------------------
+// The next `times` CreateThread calls (all of them while `times` is negative) fail as when the
+// system has no room for another thread: null, with ERROR_NOT_ENOUGH_MEMORY. 0 ends the failure.
+// Calls refused for their arguments do not count.
+void FailThreadCreation(int times = -1);
+
 // Puts the layer back into its start state between tests: real clock, counter available, no
-// scripted boxes, no write failure, empty message queue.
+// scripted boxes, no write or thread failure, empty message queue.
 void ResetPlatformState();
 
 }  // namespace platform::testing

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "platform/dsound/call_failures.h"
+
 namespace platform::dsound {
 namespace {
 
@@ -146,6 +148,8 @@ HRESULT SoundBuffer::GetStatus(LPDWORD status) {
 HRESULT SoundBuffer::Lock(DWORD offset, DWORD bytes, LPVOID* audioPtr1, LPDWORD audioBytes1,
                           LPVOID* audioPtr2, LPDWORD audioBytes2, DWORD flags) {
   if (audioPtr1 == nullptr || audioBytes1 == nullptr) return DSERR_INVALIDPARAM;
+  if (HRESULT failure = InjectedFailure(testing::DirectSoundCall::Lock); FAILED(failure))
+    return failure;
   std::lock_guard guard(mixer_->Lock());
   if (voice_->lost) return DSERR_BUFFERLOST;
   const DWORD size = static_cast<DWORD>(voice_->memory->size());

@@ -5,6 +5,7 @@
 #include "platform/dsound.h"
 #include "platform/dsound/audio_output.h"
 #include "platform/dsound/buffer_desc_check.h"
+#include "platform/dsound/call_failures.h"
 #include "platform/dsound/sound_buffer.h"
 #include "platform/dsound_test_hooks.h"
 
@@ -50,6 +51,8 @@ class SoundDevice final : public IDirectSound8 {
 
   HRESULT GetCaps(LPDSCAPS caps) override {
     if (caps == nullptr || caps->dwSize != sizeof(DSCAPS)) return DSERR_INVALIDPARAM;
+    if (HRESULT failure = InjectedFailure(testing::DirectSoundCall::GetCaps); FAILED(failure))
+      return failure;
     *caps = DSCAPS{};
     caps->dwSize = sizeof(DSCAPS);
     caps->dwFlags = DSCAPS_PRIMARYSTEREO | DSCAPS_PRIMARY16BIT | DSCAPS_CONTINUOUSRATE |
@@ -73,6 +76,9 @@ class SoundDevice final : public IDirectSound8 {
 
   HRESULT SetCooperativeLevel(HWND window, DWORD level) override {
     if (level < DSSCL_NORMAL || level > DSSCL_WRITEPRIMARY) return DSERR_INVALIDPARAM;
+    if (HRESULT failure = InjectedFailure(testing::DirectSoundCall::SetCooperativeLevel);
+        FAILED(failure))
+      return failure;
     level_ = level;
     return DS_OK;
   }

@@ -11,7 +11,7 @@
 
 namespace platform::detail {
 
-// Real clock, counter available, virtual time 0, no write failure.
+// Real clock, counter available, virtual time 0, no write or thread failure.
 void ResetKernelTestState();
 
 // The wait behind WaitForMultipleObjects, for waits that also end on a condition of their own

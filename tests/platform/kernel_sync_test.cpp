@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kernel_test_support.h"
+#include "platform/test_hooks.h"
 #include "platform/win_kernel.h"
 
 namespace {
@@ -202,6 +203,8 @@ DWORD WaitThenReturn(LPVOID parameter) {
   return args->result;
 }
 
+DWORD ReturnAtOnce(LPVOID) { return 0; }
+
 TEST_F(KernelThreadTest, ExitCodeIsStillActiveUntilTheFunctionReturns) {
   const DWORD results[] = {0, 42, 0xFFFFFFFF};
   for (DWORD expected : results) {
@@ -266,6 +269,30 @@ TEST_F(KernelThreadTest, UnsupportedAndBadCalls) {
   EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_HANDLE});
   EXPECT_FALSE(SetThreadPriority(event, 0));
   CloseHandle(event);
+}
+
+TEST_F(KernelThreadTest, InjectedCreationFailuresFailTheNextCallsUntilTheReset) {
+  const auto create = [] { return CreateThread(nullptr, 0, ReturnAtOnce, nullptr, 0, nullptr); };
+  platform::testing::FailThreadCreation(2);
+  EXPECT_EQ(CreateThread(nullptr, 0, nullptr, nullptr, 0, nullptr), nullptr);  // does not count
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_PARAMETER});
+  for (int i = 0; i < 2; ++i) {
+    SetLastError(0);
+    EXPECT_EQ(create(), nullptr) << i;
+    EXPECT_EQ(GetLastError(), DWORD{ERROR_NOT_ENOUGH_MEMORY}) << i;
+  }
+  HANDLE made = create();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(WaitForSingleObject(made, 10'000), WAIT_OBJECT_0);
+  CloseHandle(made);
+
+  platform::testing::FailThreadCreation();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(create(), nullptr) << i;
+  platform::detail::ResetKernelTestState();
+  made = create();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(WaitForSingleObject(made, 10'000), WAIT_OBJECT_0);
+  CloseHandle(made);
 }
 
 TEST_F(KernelThreadTest, LastErrorIsPerThread) {

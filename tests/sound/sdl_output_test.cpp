@@ -9,13 +9,13 @@
 #include <thread>
 #include <vector>
 
-#include "ogg_test_files.h"
 #include "platform/dsound_test_hooks.h"
 #include "sound/se_player.h"
 #include "sound/sound_channel.h"
 #include "sound/sound_manager.h"
 #include "sound/stream_player.h"
 #include "sound_test_device.h"
+#include "support/ogg_files.h"
 
 namespace sound_test {
 namespace {

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "platform/dsound_test_hooks.h"
+#include "sound/se_player.h"
 #include "sound/sound_channel.h"
 #include "sound/sound_manager.h"
+#include "sound/stream_player.h"
 #include "sound_test_device.h"
+#include "support/ogg_files.h"
 
 namespace sound_test {
 namespace {
@@ -157,6 +160,49 @@ TEST(SoundManagerDevice, CreateOpensTheDefaultDeviceAndReleaseAllClosesIt) {
     ASSERT_TRUE(manager.Create(nullptr));
   }  // the destructor releases it too
   EXPECT_EQ(platform::testing::LiveSoundDeviceCount(), before);
+  platform::testing::UseSdlAudioBackend();
+}
+
+// A device whose set-up fails is no use: Create releases it, and the game runs wholly silent,
+// every sound failing to load without a word.
+TEST(SoundManagerDevice, CreateThatFailsAfterTheDeviceWasMadeReleasesItAndNothingLoads) {
+  using platform::testing::DirectSoundCall;
+  const struct {
+    DirectSoundCall call;
+    HRESULT result;
+  } cases[] = {
+      {DirectSoundCall::SetCooperativeLevel, DSERR_ALLOCATED},
+      {DirectSoundCall::GetCaps, DSERR_GENERIC},
+  };
+  ScratchFolder folder("sound");
+  ScratchFolder::Write("click.wav", WavBytes(PcmFormat(1, kRate, 16), std::string(800, '\x11')));
+  ASSERT_TRUE(WriteOgg("music.ogg", 1, kRate, Signal(1, kRate, 4000, 1)));
+  platform::testing::UseTestAudioBackend(kRate, 2);
+  const size_t devicesBefore = platform::testing::LiveSoundDeviceCount();
+  const size_t buffersBefore = platform::testing::LiveSoundBufferCount();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.call));
+    SoundManager manager;
+    platform::testing::FailDirectSoundCall(c.call, c.result, 1);
+    EXPECT_FALSE(manager.Create(nullptr));
+    EXPECT_EQ(manager.device, nullptr);
+    EXPECT_EQ(platform::testing::LiveSoundDeviceCount(), devicesBefore);
+
+    SePlayer click;
+    EXPECT_FALSE(click.Create(&manager, "click.wav", 4, 0));
+    EXPECT_FALSE(click.Play(0, 0));
+    StreamPlayer music;
+    EXPECT_FALSE(music.Open(&manager, "music.ogg", SoundChannel::Bgm, 32, 5));
+    EXPECT_FALSE(music.Play(0, 0));
+    EXPECT_EQ(platform::testing::LiveSoundBufferCount(), buffersBefore);
+    EXPECT_TRUE(manager.sounds.empty());
+
+    // The failure was the device's, not the files': with a working device both load.
+    ASSERT_TRUE(manager.Create(nullptr));
+    EXPECT_TRUE(click.Create(&manager, "click.wav", 4, 0));
+    EXPECT_TRUE(music.Open(&manager, "music.ogg", SoundChannel::Bgm, 32, 5));
+    manager.ReleaseAll();
+  }
   platform::testing::UseSdlAudioBackend();
 }
 

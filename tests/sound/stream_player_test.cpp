@@ -1,16 +1,15 @@
 // The Ogg Vorbis stream player on the test audio backend: the output compared sample by sample
 // with an ov_read decode of the same file (device rate equal to the file's, volume 0, factor 1).
-#include <pthread.h>
-
 #include <atomic>
 #include <memory>
 #include <thread>
 
-#include "ogg_test_files.h"
+#include "platform/dsound_test_hooks.h"
 #include "platform/test_hooks.h"
 #include "sound/sound_channel.h"
 #include "sound/stream_player.h"
 #include "sound_test_device.h"
+#include "support/ogg_files.h"
 
 namespace sound_test {
 namespace {
@@ -195,6 +194,57 @@ TEST_F(StreamPlayerTest, NotificationsThatCameWhileTheRefillWasLateAreAllRefille
   EXPECT_TRUE(OutputMatches(out, Repeated(decoded, 2), 1));
 }
 
+// A refill whose Lock fails ends the stream: the buffer stops, `playing` goes to 0 and the
+// refill thread ends instead of waking on and on. A lost buffer is restored and locked once
+// more, and only when that lock fails too does the stream end.
+TEST_F(StreamPlayerTest, RefillThatCannotLockTheBufferEndsTheStream) {
+  const struct {
+    const char* name;
+    HRESULT result;
+    int failingLocks;
+    bool ends;
+  } cases[] = {
+      {"LostThenRestored", DSERR_BUFFERLOST, 1, false},
+      {"LostAgainAfterRestore", DSERR_BUFFERLOST, 2, true},
+      {"LostForGood", DSERR_BUFFERLOST, -1, true},
+      {"OtherError", DSERR_INVALIDCALL, 1, true},
+  };
+  const std::string file = MakeOgg("long.ogg", 50400);
+  const std::vector<int16_t> decoded = DecodeOgg(file);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Open(file, kBgm));
+    ASSERT_TRUE(player.Play(0, 0));
+    std::vector<float> out = PullSegments(player, 2);
+    platform::testing::FailDirectSoundCall(platform::testing::DirectSoundCall::Lock, c.result,
+                                           c.failingLocks);
+    // The end of segment 2 wakes the refill thread, which meets the failing Lock.
+    const std::vector<float> third = PullSegments(player, 1);
+    out.insert(out.end(), third.begin(), third.end());
+    const std::vector<float> rest = c.ends ? PullMixedFrames(9 * SegmentFrames(player))
+                                           : PullSegments(player, 9);
+    out.insert(out.end(), rest.begin(), rest.end());
+    if (c.ends) {
+      EXPECT_EQ(player.playing, 0);
+      EXPECT_EQ(MarkOf(player).threadDone, 1);
+      ASSERT_NE(player.thread, nullptr);
+      EXPECT_EQ(WaitForSingleObject(player.thread, 30'000), DWORD{WAIT_OBJECT_0});
+      DWORD status = 0;
+      player.buffer->GetStatus(&status);
+      EXPECT_EQ(status & DSBSTATUS_PLAYING, 0u);
+      // The buffer stopped as the refill failed: three segments were heard, then silence.
+      const size_t heardFrames = 3 * SegmentFrames(player);
+      const std::vector<int16_t> heard(decoded.begin(), decoded.begin() + heardFrames);
+      EXPECT_TRUE(OutputMatches(out, heard, 1));
+    } else {
+      EXPECT_EQ(player.playing, 1);
+      EXPECT_TRUE(OutputMatches(out, decoded, 1));
+    }
+    platform::testing::ClearDirectSoundFailures();
+    player.Release();
+  }
+}
+
 TEST_F(StreamPlayerTest, PlayWhilePlayingRestartsFromTheFirstSample) {
   const std::string file = MakeOgg("long.ogg", 50400);
   const std::vector<int16_t> decoded = DecodeOgg(file);
@@ -363,16 +413,9 @@ TEST_F(StreamPlayerTest, StopOfAStreamThatEndedByItselfOnlyTidiesUp) {
 
 TEST_F(StreamPlayerTest, PlayFailsBeforeTheBufferStartsWhenNoThreadCanBeMade) {
   ASSERT_TRUE(Open(MakeOgg("long.ogg", 50400), kBgm));
-  pthread_attr_t saved, huge;
-  ASSERT_EQ(pthread_getattr_default_np(&saved), 0);
-  ASSERT_EQ(pthread_getattr_default_np(&huge), 0);
-  // No address space holds a stack this large, so no thread can start.
-  ASSERT_EQ(pthread_attr_setstacksize(&huge, size_t{1} << 47), 0);
-  ASSERT_EQ(pthread_setattr_default_np(&huge), 0);
+  platform::testing::FailThreadCreation();
   const int played = player.Play(0, 0);
-  pthread_setattr_default_np(&saved);
-  pthread_attr_destroy(&huge);
-  pthread_attr_destroy(&saved);
+  platform::testing::FailThreadCreation(0);
 
   EXPECT_FALSE(played);
   EXPECT_EQ(player.playing, 0);

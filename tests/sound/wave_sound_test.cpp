@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "ogg_test_files.h"
 #include "platform/dsound_test_hooks.h"
 #include "sound/se_player.h"
 #include "sound/sound_channel.h"
 #include "sound/wave_file.h"
 #include "sound/wave_sound.h"
 #include "sound_test_device.h"
+#include "support/ogg_files.h"
 
 namespace sound_test {
 namespace {

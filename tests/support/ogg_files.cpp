@@ -1,4 +1,4 @@
-#include "ogg_test_files.h"
+#include "support/ogg_files.h"
 
 #include <vorbis/vorbisenc.h>
 #include <vorbis/vorbisfile.h>

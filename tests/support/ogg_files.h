@@ -1,5 +1,5 @@
-// Ogg Vorbis and WAV files for the sound tests: signals, an encoder through libvorbisenc, and the
-// reference decode of a file with ov_read.
+// Ogg Vorbis and WAV files for the sound tests and benchmarks: signals, an encoder through
+// libvorbisenc, and the reference decode of a file with ov_read.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,12 @@
+// The failures that tests inject into calls of the DirectSound layer (FailDirectSoundCall).
+#pragma once
+
+#include "platform/dsound_test_hooks.h"
+
+namespace platform::dsound {
+
+// The result an injected failure gives this call, counting the call against the failure, or
+// DS_OK when the call is to go ahead.
+HRESULT InjectedFailure(testing::DirectSoundCall call);
+
+}  // namespace platform::dsound
