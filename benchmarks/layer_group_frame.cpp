@@ -14,6 +14,7 @@
 #include "graphics/tiled_texture.h"
 #include "platform/d3d8.h"
 #include "platform/windows.h"
+#include "support/test_device.h"
 
 namespace {
 
@@ -38,8 +39,7 @@ void MakeSwayMotion(Motion& motion) {
 }
 
 struct Scene {
-  HWND window = nullptr;
-  IDirect3D8* direct3d = nullptr;
+  std::unique_ptr<TestDevice> testDevice;
   IDirect3DDevice8* device = nullptr;
   std::unique_ptr<LayerGroup> group;
   Motion sway;
@@ -47,26 +47,9 @@ struct Scene {
   KeyRecord keys{};
 
   bool Open(D3DDEVTYPE type) {
-    WNDCLASSEXA windowClass = {};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.lpszClassName = "LayerBenchmarkWindow";
-    RegisterClassExA(&windowClass);
-    window = CreateWindowExA(0, "LayerBenchmarkWindow", "layer benchmark", WS_POPUP | WS_VISIBLE,
-                             0, 0, kWidth, kHeight, nullptr, nullptr, nullptr, nullptr);
-    direct3d = Direct3DCreate8(D3D_SDK_VERSION);
-    if (window == nullptr || direct3d == nullptr) return false;
-    D3DPRESENT_PARAMETERS params{};
-    params.BackBufferWidth = kWidth;
-    params.BackBufferHeight = kHeight;
-    params.BackBufferFormat = D3DFMT_X8R8G8B8;
-    params.BackBufferCount = 1;
-    params.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    params.hDeviceWindow = window;
-    params.Windowed = TRUE;
-    if (FAILED(direct3d->CreateDevice(D3DADAPTER_DEFAULT, type, window,
-                                      D3DCREATE_SOFTWARE_VERTEXPROCESSING, &params, &device)))
-      return false;
+    testDevice = std::make_unique<TestDevice>(type, kWidth, kHeight);
+    device = testDevice->device;
+    if (device == nullptr) return false;
 
     group = std::make_unique<LayerGroup>(device, kWidth, kHeight, &mouse, &keys);
     MakeSwayMotion(sway);
@@ -92,9 +75,7 @@ struct Scene {
 
   ~Scene() {
     group.reset();
-    if (device != nullptr) device->Release();
-    if (direct3d != nullptr) direct3d->Release();
-    if (window != nullptr) DestroyWindow(window);
+    testDevice.reset();
   }
 };
 

@@ -166,17 +166,25 @@ void BM_DecodeOneSecond(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeOneSecond)->Unit(benchmark::kMillisecond);
 
-// Play on a stopped player: the first fill of the whole ring is decoded on the main thread.
-void BM_PlayStall(benchmark::State& state) {
+// The player of a stall run: the stream use of the run's argument (its name the label) on the
+// first file, looping. False, the run skipped, when it cannot be opened.
+bool OpenStallPlayer(benchmark::State& state, Device& device, StreamPlayer& player) {
   const StreamUse& use = kPlayStalls[state.range(0)];
   state.SetLabel(use.name);
+  if (!device.ok || !player.Open(&device.manager, StreamFile(0).c_str(), use.channel,
+                                 use.segments, use.seconds)) {
+    state.SkipWithError("no player");
+    return false;
+  }
+  player.SetLoop(1);
+  return true;
+}
+
+// Play on a stopped player: the first fill of the whole ring is decoded on the main thread.
+void BM_PlayStall(benchmark::State& state) {
   Device device;
   StreamPlayer player;
-  if (!device.ok ||
-      !player.Open(&device.manager, StreamFile(0).c_str(), use.channel, use.segments,
-                   use.seconds))
-    return state.SkipWithError("no player");
-  player.SetLoop(1);
+  if (!OpenStallPlayer(state, device, player)) return;
   double longest = 0;
   for (auto _ : state) {
     const LONGLONG start = Now();
@@ -194,15 +202,9 @@ BENCHMARK(BM_PlayStall)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 // Stop right after a segment has ended, while the refill thread decodes the next one: Stop
 // waits for that segment and no longer.
 void BM_StopStall(benchmark::State& state) {
-  const StreamUse& use = kPlayStalls[state.range(0)];
-  state.SetLabel(use.name);
   Device device;
   StreamPlayer player;
-  if (!device.ok ||
-      !player.Open(&device.manager, StreamFile(0).c_str(), use.channel, use.segments,
-                   use.seconds))
-    return state.SkipWithError("no player");
-  player.SetLoop(1);
+  if (!OpenStallPlayer(state, device, player)) return;
   const size_t segmentFrames = player.segmentBytes / player.format.nBlockAlign;
   double longest = 0;
   for (auto _ : state) {

@@ -12,6 +12,7 @@
 #include "graphics/tiled_texture.h"
 #include "platform/d3d8.h"
 #include "platform/windows.h"
+#include "support/test_device.h"
 
 namespace {
 
@@ -30,36 +31,14 @@ std::string Message() { return std::string(kLines[0]) + "\n" + kLines[1] + "\n" 
 
 // A window, a reference device, a renderer with one glyph texture and the message font.
 struct Scene {
-  HWND window = nullptr;
-  IDirect3D8* direct3d = nullptr;
-  IDirect3DDevice8* device = nullptr;
+  TestDevice testDevice{D3DDEVTYPE_REF, kWidth, kHeight};
   SpriteRenderer* renderer = nullptr;
   TiledTexture* texture = nullptr;
   HFONT font = nullptr;
 
   bool Open() {
-    WNDCLASSEXA windowClass = {};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.lpszClassName = "TextBenchWindow";
-    RegisterClassExA(&windowClass);
-    window = CreateWindowExA(0, "TextBenchWindow", "bench", WS_POPUP, 0, 0, kWidth, kHeight,
-                             nullptr, nullptr, nullptr, nullptr);
-    direct3d = Direct3DCreate8(D3D_SDK_VERSION);
-    if (window == nullptr || direct3d == nullptr) return false;
-    D3DPRESENT_PARAMETERS params{};
-    params.BackBufferWidth = kWidth;
-    params.BackBufferHeight = kHeight;
-    params.BackBufferFormat = D3DFMT_X8R8G8B8;
-    params.BackBufferCount = 1;
-    params.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    params.hDeviceWindow = window;
-    params.Windowed = TRUE;
-    if (FAILED(direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_REF, window,
-                                      D3DCREATE_SOFTWARE_VERTEXPROCESSING, &params, &device))) {
-      return false;
-    }
-    renderer = new SpriteRenderer(device, kWidth, kHeight);
+    if (testDevice.device == nullptr) return false;
+    renderer = new SpriteRenderer(testDevice.device, kWidth, kHeight);
     texture = renderer->CreateTexture(kWidth, kHeight);
     texture->Fill(0);
     font = CreateFontA(kLineHeight, 14, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET,
@@ -70,9 +49,6 @@ struct Scene {
   ~Scene() {
     DeleteObject(font);
     delete renderer;
-    if (device != nullptr) device->Release();
-    if (direct3d != nullptr) direct3d->Release();
-    if (window != nullptr) DestroyWindow(window);
   }
 };
 

@@ -12,96 +12,51 @@
 #include "platform/d3d8.h"
 #include "platform/d3dx8.h"
 #include "platform/windows.h"
+#include "support/image_files.h"
+#include "support/test_device.h"
 
 namespace {
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 
-void Append(png_structp png, png_bytep data, size_t length) {
-  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-  out->insert(out->end(), data, data + length);
-}
-void NoFlush(png_structp) {}
-
 // A picture-like image: smooth gradients with some noise, so it compresses like artwork rather
 // than like a flat fill. With alpha, the alpha fades across the image.
 std::vector<uint8_t> MakePng(bool alpha) {
   const int channels = alpha ? 4 : 3;
-  std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * channels);
+  test_images::PngContent content;
+  content.width = kWidth;
+  content.height = kHeight;
+  content.colourType = alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
+  content.rows.resize(static_cast<size_t>(kWidth) * kHeight * channels);
   uint32_t seed = 12345;
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
       seed = seed * 1103515245u + 12345u;
       const int noise = static_cast<int>((seed >> 16) & 7);
-      uint8_t* p = &pixels[(static_cast<size_t>(y) * kWidth + x) * channels];
+      uint8_t* p = &content.rows[(static_cast<size_t>(y) * kWidth + x) * channels];
       p[0] = static_cast<uint8_t>((x * 255 / kWidth + noise) & 0xFF);
       p[1] = static_cast<uint8_t>((y * 255 / kHeight + noise) & 0xFF);
       p[2] = static_cast<uint8_t>(((x + y) / 6 + noise) & 0xFF);
       if (alpha) p[3] = static_cast<uint8_t>(x * 255 / kWidth);
     }
   }
-  std::vector<uint8_t> file;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return {};
-  }
-  png_set_write_fn(png, &file, Append, NoFlush);
-  png_set_IHDR(png, info, kWidth, kHeight, 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < kHeight; ++y) {
-    png_write_row(png, &pixels[static_cast<size_t>(y) * kWidth * channels]);
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return file;
+  return test_images::EncodePng(content);
 }
 
 // A window and a reference device for the whole run.
 struct Scene {
-  HWND window = nullptr;
-  IDirect3D8* direct3d = nullptr;
-  IDirect3DDevice8* device = nullptr;
+  TestDevice testDevice{D3DDEVTYPE_REF, kWidth, kHeight};
   SpriteRenderer* renderer = nullptr;
   TiledTexture* texture = nullptr;
 
   bool Open() {
-    WNDCLASSEXA windowClass = {};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.lpszClassName = "BenchWindow";
-    RegisterClassExA(&windowClass);
-    window = CreateWindowExA(0, "BenchWindow", "bench", WS_POPUP, 0, 0, kWidth, kHeight, nullptr,
-                             nullptr, nullptr, nullptr);
-    direct3d = Direct3DCreate8(D3D_SDK_VERSION);
-    if (window == nullptr || direct3d == nullptr) return false;
-    D3DDISPLAYMODE mode{};
-    direct3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode);
-    D3DPRESENT_PARAMETERS params{};
-    params.BackBufferWidth = kWidth;
-    params.BackBufferHeight = kHeight;
-    params.BackBufferFormat = mode.Format;
-    params.BackBufferCount = 1;
-    params.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    params.hDeviceWindow = window;
-    params.Windowed = TRUE;
-    if (FAILED(direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_REF, window,
-                                      D3DCREATE_SOFTWARE_VERTEXPROCESSING, &params, &device))) {
-      return false;
-    }
-    renderer = new SpriteRenderer(device, kWidth, kHeight);
+    if (testDevice.device == nullptr) return false;
+    renderer = new SpriteRenderer(testDevice.device, kWidth, kHeight);
     texture = renderer->CreateTexture(kWidth, kHeight);
     return true;
   }
-  ~Scene() {
-    delete renderer;
-    if (device != nullptr) device->Release();
-    if (direct3d != nullptr) direct3d->Release();
-    if (window != nullptr) DestroyWindow(window);
-  }
+  ~Scene() { delete renderer; }
 };
 
 // Runs before main: SDL reads the video driver when the first window is made.

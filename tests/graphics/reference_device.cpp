@@ -18,19 +18,12 @@ uint32_t ModulateAndBlend(uint32_t texel, uint32_t diffuse, uint32_t background)
 
 void ReferenceDeviceTest::SetUp() {
   testDevice = std::make_unique<TestDevice>(D3DDEVTYPE_REF, kWidth, kHeight);
-  window = testDevice->window;
-  direct3d = testDevice->direct3d;
   device = testDevice->device;
-  ASSERT_NE(nullptr, window);
-  ASSERT_NE(nullptr, direct3d);
-  ASSERT_EQ(D3D_OK, testDevice->created);
-  ASSERT_NE(nullptr, device);
+  ASSERT_TRUE(testDevice->Ready());
 }
 
 void ReferenceDeviceTest::TearDown() {
   testDevice.reset();
-  window = nullptr;
-  direct3d = nullptr;
   device = nullptr;
 }
 

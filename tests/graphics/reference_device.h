@@ -35,9 +35,7 @@ class ReferenceDeviceTest : public ::testing::Test {
                    const std::function<uint32_t(int x, int y)>& expected);
 
   std::unique_ptr<TestDevice> testDevice;
-  HWND window = nullptr;
-  IDirect3D8* direct3d = nullptr;
-  IDirect3DDevice8* device = nullptr;
+  IDirect3DDevice8* device = nullptr;  // testDevice's
 };
 
 // round(a × b / 255), the device's product of two 8-bit values.

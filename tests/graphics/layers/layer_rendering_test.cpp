@@ -3,17 +3,13 @@
 // Blind transition. Frames are written under TEST_BINARY_DIR/frames.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "graphics/layer.h"
 #include "graphics/layer_group.h"
 #include "layer_test_support.h"
-#include "platform/d3dx8.h"
 
 namespace layer_test {
 namespace {
@@ -23,41 +19,6 @@ using RenderTest = LayerFilesTest;
 uint32_t Argb(int a, int r, int g, int b) {
   return static_cast<uint32_t>(a) << 24 | static_cast<uint32_t>(r) << 16 |
          static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(b);
-}
-
-// The largest difference of one colour channel.
-int ChannelDistance(uint32_t a, uint32_t b) {
-  int worst = 0;
-  for (int shift : {16, 8, 0}) {
-    const int d = std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
-    worst = std::max(worst, d);
-  }
-  return worst;
-}
-
-// Decodes a PNG file into 0x00RRGGBB pixels of an 800 × 600 frame; empty when it cannot.
-std::vector<uint32_t> ReadPngFrame(IDirect3DDevice8* device, const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<uint32_t> frame;
-  if (bytes.empty()) return frame;
-  IDirect3DSurface8* surface = nullptr;
-  if (FAILED(device->CreateImageSurface(kWidth, kHeight, D3DFMT_A8R8G8B8, &surface))) return frame;
-  D3DLOCKED_RECT locked{};
-  if (SUCCEEDED(D3DXLoadSurfaceFromFileInMemory(surface, nullptr, nullptr, bytes.data(),
-                                                static_cast<UINT>(bytes.size()), nullptr,
-                                                D3DX_FILTER_NONE, 0, nullptr)) &&
-      SUCCEEDED(surface->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
-    frame.resize(static_cast<size_t>(kWidth) * kHeight);
-    for (int y = 0; y < kHeight; ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) +
-                                                          static_cast<ptrdiff_t>(y) * locked.Pitch);
-      for (int x = 0; x < kWidth; ++x) frame[static_cast<size_t>(y) * kWidth + x] = row[x] & 0xFFFFFFu;
-    }
-    surface->UnlockRect();
-  }
-  surface->Release();
-  return frame;
 }
 
 uint32_t PixelAt(const std::vector<uint32_t>& frame, int x, int y) {
@@ -126,7 +87,7 @@ TEST_F(RenderTest, ThreeLayersWithAlphaAndRotationMatchTheReviewedPicture) {
     FAIL() << "no reviewed picture yet: wrote " << golden.string()
            << "; look at it, and keep it once it is right";
   }
-  const std::vector<uint32_t> expected = ReadPngFrame(device, golden.string());
+  const std::vector<uint32_t> expected = ReadPngFrame(device, golden.string(), kWidth, kHeight);
   ASSERT_EQ(frame.size(), expected.size()) << golden.string() << " cannot be read";
   int wrong = 0;
   for (int y = 0; y < kHeight; ++y) {

@@ -67,12 +67,8 @@ std::vector<DrawnRect> DrawnRects(const std::vector<platform::testing::DrawRecor
 
 void LayerGroupTest::SetUp() {
   testDevice = std::make_unique<TestDevice>(D3DDEVTYPE_REF, kWidth, kHeight);
-  window = testDevice->window;
-  direct3d = testDevice->direct3d;
   device = testDevice->device;
-  ASSERT_NE(nullptr, window);
-  ASSERT_NE(nullptr, direct3d);
-  ASSERT_EQ(D3D_OK, testDevice->created);
+  ASSERT_TRUE(testDevice->Ready());
   group = std::make_unique<LayerGroup>(device, kWidth, kHeight, &testMouse, &testKeys);
 }
 
@@ -80,8 +76,6 @@ void LayerGroupTest::TearDown() {
   platform::testing::RecordDraws(false);
   group.reset();
   testDevice.reset();
-  window = nullptr;
-  direct3d = nullptr;
   device = nullptr;
 }
 
@@ -135,18 +129,7 @@ void LayerFilesTest::WriteImage(const std::string& path, const std::string& png)
 }
 
 uint32_t LayerFilesTest::Texel(const Layer& layer, int x, int y) {
-  const TiledTexture& texture = *layer.texture;
-  IDirect3DTexture8* tile = texture.tiles[(y / 256) * texture.tilesAcross + x / 256];
-  D3DLOCKED_RECT locked{};
-  if (tile == nullptr || FAILED(tile->LockRect(0, &locked, nullptr, D3DLOCK_READONLY))) {
-    ADD_FAILURE() << "tile of (" << x << ", " << y << ") cannot be read";
-    return 0;
-  }
-  const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) +
-                                                      static_cast<ptrdiff_t>(y % 256) * locked.Pitch);
-  const uint32_t texel = row[x % 256];
-  tile->UnlockRect(0);
-  return texel;
+  return TiledTexel(layer.texture->tiles, layer.texture->tilesAcross, x, y, 0);
 }
 
 }  // namespace layer_test

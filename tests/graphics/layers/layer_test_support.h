@@ -65,9 +65,7 @@ class LayerGroupTest : public ::testing::Test {
   std::vector<DrawnRect> DrawAndRecord(const Layer& layer);
 
   std::unique_ptr<TestDevice> testDevice;
-  HWND window = nullptr;
-  IDirect3D8* direct3d = nullptr;
-  IDirect3DDevice8* device = nullptr;
+  IDirect3DDevice8* device = nullptr;  // testDevice's
   std::unique_ptr<LayerGroup> group;
   std::vector<std::unique_ptr<Motion>> motions;
 };

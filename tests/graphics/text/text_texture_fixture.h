@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "graphics/tiled_texture.h"
 #include "platform/d3d8.h"
 #include "platform/windows.h"
+#include "support/test_device.h"
 
 class TextTextureTest : public ::testing::Test {
  protected:
@@ -30,8 +32,7 @@ class TextTextureTest : public ::testing::Test {
   // composed over black for a person to look at.
   static void SavePng(TiledTexture* texture, int width, int height);
 
-  HWND window = nullptr;
-  IDirect3D8* direct3d = nullptr;
-  IDirect3DDevice8* device = nullptr;
+  std::unique_ptr<TestDevice> testDevice;
+  IDirect3DDevice8* device = nullptr;  // testDevice's
   SpriteRenderer* renderer = nullptr;
 };

@@ -6,14 +6,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "graphics/system_fonts.h"
 #include "graphics/text_layer.h"
-#include "platform/d3dx8.h"
 #include "support/image_files.h"
 #include "text_layer_fixture.h"
 
@@ -36,32 +33,6 @@ uint32_t OverBlack(uint32_t texel) {
   uint32_t shown = 0;
   for (int shift : {16, 8, 0}) shown |= (((texel >> shift) & 0xFF) * alpha / 255) << shift;
   return shown;
-}
-
-// Decodes a PNG file into 0x00RRGGBB pixels of the given size; empty when it cannot.
-std::vector<uint32_t> ReadPng(IDirect3DDevice8* device, const std::string& path, int width,
-                              int height) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<uint32_t> pixels;
-  IDirect3DSurface8* surface = nullptr;
-  if (bytes.empty() || FAILED(device->CreateImageSurface(width, height, D3DFMT_A8R8G8B8, &surface)))
-    return pixels;
-  D3DLOCKED_RECT locked{};
-  if (SUCCEEDED(D3DXLoadSurfaceFromFileInMemory(surface, nullptr, nullptr, bytes.data(),
-                                                static_cast<UINT>(bytes.size()), nullptr,
-                                                D3DX_FILTER_NONE, 0, nullptr)) &&
-      SUCCEEDED(surface->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
-    pixels.resize(static_cast<size_t>(width) * height);
-    for (int y = 0; y < height; ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) +
-                                                          static_cast<ptrdiff_t>(y) * locked.Pitch);
-      for (int x = 0; x < width; ++x) pixels[static_cast<size_t>(y) * width + x] = row[x] & 0xFFFFFFu;
-    }
-    surface->UnlockRect();
-  }
-  surface->Release();
-  return pixels;
 }
 
 class MessageTest : public TextLayerTest {
@@ -115,7 +86,8 @@ TEST_F(MessageTest, TheGlyphTextureMatchesTheReviewedPicture) {
     FAIL() << "no reviewed picture yet: wrote " << golden.string()
            << "; look at it, and keep it once it is right";
   }
-  const std::vector<uint32_t> expected = ReadPng(device, golden.string(), kGlyphsWidth, kGlyphsHeight);
+  const std::vector<uint32_t> expected =
+      ReadPngFrame(device, golden.string(), kGlyphsWidth, kGlyphsHeight);
   ASSERT_EQ(shown.size(), expected.size()) << golden.string() << " cannot be read";
   // Another FreeType release may round the anti-aliased edges a little differently; the shapes
   // and places must not change.

@@ -1,8 +1,5 @@
 #include "text_layer_fixture.h"
 
-#include <algorithm>
-#include <cstdlib>
-
 #include "graphics/motion_keywords.h"
 #include "platform/d3d_test_hooks.h"
 #include "platform/gdi_test_hooks.h"
@@ -43,8 +40,7 @@ HFONT CreateTestFont() {
 void TextLayerTest::SetUp() {
   testDevice = std::make_unique<TestDevice>(D3DDEVTYPE_REF, kWidth, kHeight);
   device = testDevice->device;
-  ASSERT_EQ(D3D_OK, testDevice->created);
-  ASSERT_NE(nullptr, device);
+  ASSERT_TRUE(testDevice->Ready());
   group = std::make_unique<LayerGroup>(device, kWidth, kHeight, nullptr, nullptr);
 }
 
@@ -116,26 +112,7 @@ std::string TextLayerTest::SaveFrame(const std::vector<uint32_t>& frame, const s
 }
 
 uint32_t TextLayerTest::Texel(const TiledTexture& texture, int x, int y) {
-  IDirect3DTexture8* tile = texture.tiles[(y / 256) * texture.tilesAcross + x / 256];
-  D3DLOCKED_RECT locked{};
-  if (tile == nullptr || FAILED(tile->LockRect(0, &locked, nullptr, D3DLOCK_READONLY))) {
-    ADD_FAILURE() << "tile of (" << x << ", " << y << ") cannot be read";
-    return 0xDEADBEEF;
-  }
-  const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) +
-                                                      static_cast<ptrdiff_t>(y % 256) * locked.Pitch);
-  const uint32_t texel = row[x % 256];
-  tile->UnlockRect(0);
-  return texel;
-}
-
-int ChannelDistance(uint32_t a, uint32_t b) {
-  int worst = 0;
-  for (int shift : {16, 8, 0}) {
-    const int d = std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
-    worst = std::max(worst, d);
-  }
-  return worst;
+  return TiledTexel(texture.tiles, texture.tilesAcross, x, y, 0xDEADBEEF);
 }
 
 }  // namespace text_layer_test

@@ -63,13 +63,10 @@ class TextLayerTest : public ::testing::Test {
   static uint32_t Texel(const TiledTexture& texture, int x, int y);
 
   std::unique_ptr<TestDevice> testDevice;
-  IDirect3DDevice8* device = nullptr;
+  IDirect3DDevice8* device = nullptr;  // testDevice's
   std::unique_ptr<LayerGroup> group;
   std::vector<std::unique_ptr<Motion>> motions;
   std::vector<HFONT> fonts;  // deleted at the end of the test
 };
-
-// The largest difference of one colour channel of two 0x00RRGGBB pixels.
-int ChannelDistance(uint32_t a, uint32_t b);
 
 }  // namespace text_layer_test
