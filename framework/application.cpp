@@ -9,8 +9,10 @@ namespace {
 // Copies a name into a fixed field, cut to the field's size with its terminator.
 template <size_t N>
 void CopyName(char (&field)[N], const char* value) {
-  std::strncpy(field, value, N - 1);
-  field[N - 1] = '\0';
+  const void* end = std::memchr(value, '\0', N - 1);
+  const size_t length = end ? static_cast<size_t>(static_cast<const char*>(end) - value) : N - 1;
+  std::memmove(field, value, length);
+  field[length] = '\0';
 }
 
 void ShowStartupError(const char* text) { MessageBoxA(nullptr, text, "エラー", MB_ICONERROR); }
