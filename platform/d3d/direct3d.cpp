@@ -2,6 +2,7 @@
 // the two device types and device creation.
 #include <atomic>
 
+#include "platform/internal/ref_counted.h"
 #include "platform/d3d/device_types.h"
 #include "platform/d3d/hook_state.h"
 #include "platform/d3d/presenter.h"
@@ -23,17 +24,11 @@ bool HalAvailable() {
   return OpenGlAvailable();
 }
 
-class Direct3D final : public IDirect3D8 {
+class Direct3D final : public detail::RefCounted<IDirect3D8> {
  public:
   HRESULT QueryInterface(REFIID iid, void** object) override {
     if (object) *object = nullptr;
     return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++references_; }
-  ULONG Release() override {
-    ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
   }
 
   UINT GetAdapterCount() override { return 1; }
@@ -91,7 +86,6 @@ class Direct3D final : public IDirect3D8 {
 
  private:
   ~Direct3D() override = default;
-  std::atomic<ULONG> references_{1};
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/internal/ref_counted.h"
 #include "platform/dinput.h"
 #include "platform/dinput/com_ids.h"
 #include "platform/dinput/controller_catalogue.h"
@@ -20,7 +21,7 @@ bool StartJoysticks() {
   return SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
 }
 
-class DirectInput final : public IDirectInput8A {
+class DirectInput final : public detail::RefCounted<IDirectInput8A> {
  public:
   DirectInput() : joysticks_(StartJoysticks()) {}
 
@@ -33,12 +34,6 @@ class DirectInput final : public IDirectInput8A {
     }
     *object = nullptr;
     return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++references_; }
-  ULONG Release() override {
-    ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
   }
 
   HRESULT CreateDevice(REFGUID instance, IDirectInputDevice8A** device,
@@ -84,7 +79,6 @@ class DirectInput final : public IDirectInput8A {
     if (joysticks_) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
   }
 
-  ULONG references_ = 1;
   bool joysticks_;
 };
 

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <memory>
 
+#include "platform/internal/ref_counted.h"
 #include "platform/dsound.h"
 #include "platform/dsound/audio_output.h"
 #include "platform/dsound/buffer_desc_check.h"
@@ -14,7 +15,7 @@ namespace {
 
 std::atomic<size_t> liveDevices{0};
 
-class SoundDevice final : public IDirectSound8 {
+class SoundDevice final : public detail::RefCounted<IDirectSound8> {
  public:
   SoundDevice(std::shared_ptr<Mixer> mixer, std::unique_ptr<AudioOutput> output)
       : mixer_(std::move(mixer)), output_(std::move(output)) {
@@ -28,12 +29,6 @@ class SoundDevice final : public IDirectSound8 {
     *object = static_cast<IDirectSound8*>(this);
     AddRef();
     return S_OK;
-  }
-  ULONG AddRef() override { return ++references_; }
-  ULONG Release() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
   }
 
   HRESULT CreateSoundBuffer(LPCDSBUFFERDESC desc, IDirectSoundBuffer** buffer,
@@ -89,7 +84,6 @@ class SoundDevice final : public IDirectSound8 {
     --liveDevices;
   }
 
-  std::atomic<ULONG> references_{1};
   std::shared_ptr<Mixer> mixer_;
   std::unique_ptr<AudioOutput> output_;
   DWORD level_ = 0;
