@@ -4,11 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/d3d8.h"
 #include "platform/windows.h"
+#include "support/test_device.h"
 
 namespace {
 
@@ -20,46 +22,11 @@ struct Vertex {
   float u, v;
 };
 
-LRESULT Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(hwnd, message, wParam, lParam);
-}
-
-HWND Window() {
-  static HWND window = [] {
-    WNDCLASSEXA windowClass = {};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = Procedure;
-    windowClass.lpszClassName = "bench_d3d_fill";
-    RegisterClassExA(&windowClass);
-    HWND made = CreateWindowExA(0, "bench_d3d_fill", "bench", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600,
-                                nullptr, nullptr, nullptr, nullptr);
-    ShowWindow(made, SW_SHOW);
-    return made;
-  }();
-  return window;
-}
-
 void Layers(benchmark::State& state, D3DDEVTYPE type, bool present) {
-  IDirect3D8* direct3d = Direct3DCreate8(D3D_SDK_VERSION);
-  D3DCAPS8 caps;
-  if (!direct3d || FAILED(direct3d->GetDeviceCaps(0, type, &caps))) {
+  TestDevice testDevice(type, 800, 600);
+  IDirect3DDevice8* device = testDevice.device;
+  if (device == nullptr) {
     state.SkipWithError("device type not available");
-    if (direct3d) direct3d->Release();
-    return;
-  }
-  D3DPRESENT_PARAMETERS params = {};
-  params.BackBufferWidth = 800;
-  params.BackBufferHeight = 600;
-  params.BackBufferFormat = D3DFMT_X8R8G8B8;
-  params.BackBufferCount = 1;
-  params.SwapEffect = D3DSWAPEFFECT_DISCARD;
-  params.hDeviceWindow = Window();
-  params.Windowed = TRUE;
-  IDirect3DDevice8* device = nullptr;
-  if (FAILED(direct3d->CreateDevice(0, type, Window(), D3DCREATE_SOFTWARE_VERTEXPROCESSING, &params,
-                                    &device))) {
-    state.SkipWithError("device creation failed");
-    direct3d->Release();
     return;
   }
   IDirect3DVertexBuffer8* buffer = nullptr;
@@ -125,8 +92,6 @@ void Layers(benchmark::State& state, D3DDEVTYPE type, bool present) {
   device->SetStreamSource(0, nullptr, 0);
   for (auto* tile : tiles) tile->Release();
   buffer->Release();
-  device->Release();
-  direct3d->Release();
 }
 
 void BM_ReferenceDevice_8Layers_ReadBack(benchmark::State& state) {

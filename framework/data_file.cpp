@@ -6,7 +6,6 @@
 #include "framework/memory_block_registry.h"
 #include "framework/pack_archive.h"
 #include "framework/path_utils.h"
-#include "framework/sjis_text.h"
 #include "platform/crt.h"
 #include "platform/windows.h"
 
@@ -16,11 +15,6 @@ namespace {
 constexpr char kTemporaryCopyPrefix[] = "APPTMP";
 // Prefix of the new content that WriteWholeFile writes beside its target before replacing it.
 constexpr char kPendingWritePrefix[] = "APPNEW";
-
-// Index of the last "/" or "\" that is not the second byte of a two-byte character, or -1.
-int LastSeparator(const std::string& path) {
-  return std::max(ReverseFindMbcs(path.c_str(), '/'), ReverseFindMbcs(path.c_str(), '\\'));
-}
 
 // A read of exactly n bytes; a short read counts as a failure.
 bool ReadExactly(HANDLE file, void* into, DWORD n) {

@@ -12,7 +12,7 @@ bool FileExists(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-static int LastSeparator(const std::string& path) {
+int LastSeparator(const std::string& path) {
   return std::max(ReverseFindMbcs(path.c_str(), '\\'), ReverseFindMbcs(path.c_str(), '/'));
 }
 

@@ -9,6 +9,9 @@ extern const char* const ImageExtensions[6];
 
 // A regular file of that name exists (no wildcards; a folder does not count).
 bool FileExists(const std::string& path);
+// Index of the last separator ("\" or "/") that is not the second byte of a two-byte character,
+// or -1.
+int LastSeparator(const std::string& path);
 // The part up to and including the last separator ("\" or "/"), or empty. Separators that are
 // the second byte of a two-byte character do not count.
 std::string GetDirectoryPart(const std::string& path);

@@ -45,16 +45,16 @@ int GameApplication::OnStart() {
   GetClientRect(hwnd, &client);
   frameExtraWidth = (outer.right - outer.left) - (client.right - client.left);
   frameExtraHeight = (outer.bottom - outer.top) - (client.bottom - client.top);
+
+  // Run calls OnStart only once the device has been made.
+  logoLayers = new LayerGroup(device, 800, 600, &mouse, nullptr);
+  Layer* logo = logoLayers->CreateLayer("lay_logo", 800, 600);
+  logo->LoadImage("data/if/if01bg_logo.png");
+  logo->A = 1.0;
   return 0;
 }
 
 int GameApplication::Update() {
-  if (logoLayers == nullptr && device != nullptr) {
-    logoLayers = new LayerGroup(device, 800, 600, &mouse, nullptr);
-    Layer* logo = logoLayers->CreateLayer("lay_logo", 800, 600);
-    logo->LoadImage("data/if/if01bg_logo.png");
-    logo->A = 1.0;
-  }
   if (logoLayers != nullptr) logoLayers->Update();
   return 0;
 }

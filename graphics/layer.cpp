@@ -10,9 +10,6 @@
 
 namespace {
 
-// 2π as a single-precision constant.
-constexpr double kTurn = 6.2831854820251465;
-
 // Every image counts as screen-sized, whatever the file holds.
 constexpr LONG kImageWidth = 800;
 constexpr LONG kImageHeight = 600;
@@ -79,14 +76,7 @@ void Layer::Update() {
 
   const float centreX = static_cast<float>(X + texture->imageWidth * 0.5);
   const float centreY = static_cast<float>(Y + texture->imageHeight * 0.5);
-  D3DXMATRIX toCentre, scaling, rotation, back;
-  D3DXMatrixTranslation(&toCentre, -centreX, -centreY, 0.0f);
-  D3DXMatrixScaling(&scaling, static_cast<float>(W), static_cast<float>(H), 1.0f);
-  D3DXMatrixRotationZ(&rotation, static_cast<float>(T * kTurn));
-  D3DXMatrixTranslation(&back, centreX, centreY, 0.0f);
-  D3DXMatrixMultiply(&transform, &toCentre, &scaling);
-  D3DXMatrixMultiply(&transform, &transform, &rotation);
-  D3DXMatrixMultiply(&transform, &transform, &back);
+  transform = ScaleAndTurnAbout(centreX, centreY, W, H, T);
 }
 
 void Layer::Draw() {

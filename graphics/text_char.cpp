@@ -4,9 +4,6 @@
 
 namespace {
 
-// 2π as a single-precision constant.
-constexpr double kTurn = 6.2831854820251465;
-
 constexpr unsigned char kLineFeed = 10;
 constexpr unsigned char kFirstPrintable = 0x20;
 
@@ -48,14 +45,7 @@ void TextChar::Draw(TiledTexture* glyphs, int x, int y, const D3DXMATRIX* parent
   const float centreX = static_cast<float>(left + glyphWidth / 2);
   const float centreY = static_cast<float>(top + glyphHeight / 2);
 
-  D3DXMATRIX toCentre, scaling, rotation, back, m;
-  D3DXMatrixTranslation(&toCentre, -centreX, -centreY, 0.0f);
-  D3DXMatrixScaling(&scaling, static_cast<float>(W), static_cast<float>(H), 1.0f);
-  D3DXMatrixRotationZ(&rotation, static_cast<float>(T * kTurn));
-  D3DXMatrixTranslation(&back, centreX, centreY, 0.0f);
-  D3DXMatrixMultiply(&m, &toCentre, &scaling);
-  D3DXMatrixMultiply(&m, &m, &rotation);
-  D3DXMatrixMultiply(&m, &m, &back);
+  D3DXMATRIX m = ScaleAndTurnAbout(centreX, centreY, W, H, T);
   if (parent != nullptr) D3DXMatrixMultiply(&m, &m, parent);
 
   glyphs->DrawRect(left, top, glyphX, glyphY, glyphWidth, glyphHeight, PackedColour(), &m,

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "framework/sjis_text.h"
 #include "graphics/layer_group.h"
 #include "graphics/saturate.h"
 #include "graphics/sprite_renderer.h"
@@ -13,11 +14,6 @@ namespace {
 
 // The gap between two lines of a message, below the character height.
 constexpr int kLineGap = 5;
-
-// Shift-JIS lead bytes of the message text.
-bool IsLeadByte(unsigned char byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
 
 // The frame of character `index` that starts `delay` × index frames late, held to the int range.
 int32_t StaggeredFrame(size_t index, int delay) {
@@ -55,7 +51,7 @@ void TextLayer::SetText(const char* text) {
   for (size_t position = 0; position < length;) {
     const unsigned char first = bytes[position];
     // A lead byte just before the terminator stands alone and ends the text.
-    if (IsLeadByte(first) && position + 1 < length) {
+    if (IsMbcsLeadByte(first) && position + 1 < length) {
       chars.emplace_back(first, bytes[position + 1]);
       position += 2;
     } else {

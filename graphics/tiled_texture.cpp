@@ -25,6 +25,19 @@ double PivotOf(double edge, int size, Alignment alignment) {
 
 }  // namespace
 
+D3DXMATRIX ScaleAndTurnAbout(float pivotX, float pivotY, double scaleX, double scaleY,
+                             double turns) {
+  D3DXMATRIX toPivot, scaling, rotation, back, m;
+  D3DXMatrixTranslation(&toPivot, -pivotX, -pivotY, 0.0f);
+  D3DXMatrixScaling(&scaling, static_cast<float>(scaleX), static_cast<float>(scaleY), 1.0f);
+  D3DXMatrixRotationZ(&rotation, static_cast<float>(turns * kTurn));
+  D3DXMatrixTranslation(&back, pivotX, pivotY, 0.0f);
+  D3DXMatrixMultiply(&m, &toPivot, &scaling);
+  D3DXMatrixMultiply(&m, &m, &rotation);
+  D3DXMatrixMultiply(&m, &m, &back);
+  return m;
+}
+
 TiledTexture::TiledTexture(SpriteRenderer* owner) : renderer(owner) {
   ClearTiles();
   ClearSizes();
@@ -221,14 +234,7 @@ void TiledTexture::DrawTransformed(double x, double y, int srcX, int srcY, int w
   const float pivotX = static_cast<float>(PivotOf(left, width, alignX));
   const float pivotY = static_cast<float>(PivotOf(top, height, alignY));
 
-  D3DXMATRIX toPivot, scaling, rotation, back, m;
-  D3DXMatrixTranslation(&toPivot, -pivotX, -pivotY, 0.0f);
-  D3DXMatrixScaling(&scaling, static_cast<float>(scaleX), static_cast<float>(scaleY), 1.0f);
-  D3DXMatrixRotationZ(&rotation, static_cast<float>(turns * kTurn));
-  D3DXMatrixTranslation(&back, pivotX, pivotY, 0.0f);
-  D3DXMatrixMultiply(&m, &toPivot, &scaling);
-  D3DXMatrixMultiply(&m, &m, &rotation);
-  D3DXMatrixMultiply(&m, &m, &back);
+  const D3DXMATRIX m = ScaleAndTurnAbout(pivotX, pivotY, scaleX, scaleY, turns);
   DrawRect(left, top, srcX, srcY, width, height, colour, &m, Alignment::Start, Alignment::Start);
 }
 

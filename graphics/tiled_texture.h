@@ -12,6 +12,11 @@
 
 class SpriteRenderer;
 
+// Scales by (scaleX, scaleY) and turns clockwise by `turns` (1 a whole turn) about the point
+// (pivotX, pivotY): the transform of every layer, character and transformed rectangle.
+D3DXMATRIX ScaleAndTurnAbout(float pivotX, float pivotY, double scaleX, double scaleY,
+                             double turns);
+
 class TiledTexture final {
  public:
   explicit TiledTexture(SpriteRenderer* owner);

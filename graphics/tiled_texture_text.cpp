@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "framework/sjis_text.h"
 #include "graphics/sprite_renderer.h"
 #include "graphics/tiled_texture.h"
 #include "platform/win_gdi.h"
@@ -16,10 +17,6 @@ constexpr unsigned char kLineFeed = 10;
 constexpr unsigned char kSpace = 0x20;
 constexpr UINT kIdeographicSpace = 0x8140;
 const MAT2 kIdentity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
-
-bool IsLeadByte(unsigned char byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFE);
-}
 
 // The scratch surface, locked for the whole rendering.
 struct Scratch {
@@ -98,11 +95,6 @@ int TiledTexture::RenderText(const char* text, int boxX, int boxY, D3DCOLOR colo
   GetTextMetricsA(hdc, &tm);
   const int ascent = tm.tmAscent;
 
-  if (alignX == Alignment::Centre) boxX -= boxWidth / 2;
-  else if (alignX == Alignment::End) boxX -= boxWidth;
-  if (alignY == Alignment::Centre) boxY -= boxHeight / 2;
-  else if (alignY == Alignment::End) boxY -= boxHeight;
-
   // The box grows by one line for every newline of the text.
   const int64_t lines = std::count(bytes, bytes + length, kLineFeed);
   const int64_t grownHeight = static_cast<int64_t>(boxHeight) + lines * extent.cy;
@@ -164,8 +156,8 @@ int TiledTexture::RenderText(const char* text, int boxX, int boxY, D3DCOLOR colo
   // The box into the tiles it overlaps, replacing their texels; what lies beyond the scratch
   // surface is written as transparent.
   if (haveSurface && tiles != nullptr) {
-    const int64_t left = boxX;
-    const int64_t top = boxY;
+    const int64_t left = static_cast<int64_t>(AlignedEdge(boxX, boxWidth, alignX));
+    const int64_t top = static_cast<int64_t>(AlignedEdge(boxY, boxHeight, alignY));
     const int64_t right = left + boxWidth;
     const int64_t bottom = top + grownHeight;
     for (int r = 0; r < tilesDown; ++r) {

@@ -12,10 +12,9 @@ bool SePlayer::Create(SoundManager* manager, const char* file, unsigned voiceCou
   Release();
   voices = new WaveSound[voiceCount];
   if (!voices[0].Load(file, manager, SoundChannel::System)) return false;
+  // A loaded voice 0 has its buffer and is registered with the manager.
   for (unsigned i = 1; i < voiceCount; ++i) {
     WaveSound& voice = voices[i];
-    voice.Release();
-    if (voices[0].manager == nullptr || voices[0].buffer == nullptr) return false;
     voice.manager = voices[0].manager;
     if (FAILED(voice.manager->device->DuplicateSoundBuffer(voices[0].buffer, &voice.buffer))) {
       voice.buffer = nullptr;

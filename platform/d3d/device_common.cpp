@@ -81,8 +81,7 @@ D3DCAPS8 CapsOf(D3DDEVTYPE type) {
 
 DeviceBase::DeviceBase(D3DDEVTYPE type) : type_(type) {
   backBufferSurface_ =
-      new Surface(this, this, &backBuffer_, D3DRTYPE_SURFACE, D3DUSAGE_RENDERTARGET,
-                  D3DPOOL_DEFAULT);
+      new Surface(this, this, &backBuffer_, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT);
   ResetStates();
 }
 

@@ -1,7 +1,5 @@
 // Direct3DCreate8 and the Direct3D object: one adapter, its display mode, the capabilities of
 // the two device types and device creation.
-#include <atomic>
-
 #include "platform/internal/ref_counted.h"
 #include "platform/d3d/device_types.h"
 #include "platform/d3d/hook_state.h"

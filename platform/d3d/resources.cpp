@@ -46,8 +46,7 @@ HRESULT DeviceChild::GetDeviceRef(IDirect3DDevice8** device) {
 
 // ---- Surface ----------------------------------------------------------------------------------
 
-Surface::Surface(DeviceBase* device, SurfaceOwner* owner, Image* image,
-                 D3DRESOURCETYPE containerType, DWORD usage, D3DPOOL pool)
+Surface::Surface(DeviceBase* device, SurfaceOwner* owner, Image* image, DWORD usage, D3DPOOL pool)
     : device_(device), owner_(owner), image_(image), usage_(usage), pool_(pool) {}
 
 HRESULT Surface::QueryInterface(REFIID iid, void** object) {
@@ -108,7 +107,7 @@ HRESULT Surface::UnlockRect() {
 
 ImageSurface::ImageSurface(DeviceBase* device, UINT width, UINT height, D3DFORMAT format)
     : DeviceChild(device),
-      surface_(new Surface(device, this, &image_, D3DRTYPE_SURFACE, 0, D3DPOOL_SYSTEMMEM)) {
+      surface_(new Surface(device, this, &image_, 0, D3DPOOL_SYSTEMMEM)) {
   image_.Allocate(width, height, format);
 }
 
@@ -125,7 +124,7 @@ IDirect3DSurface8* ImageSurface::Create(DeviceBase* device, UINT width, UINT hei
 Texture::Texture(DeviceBase* device, UINT width, UINT height, DWORD usage, D3DFORMAT format,
                  D3DPOOL pool)
     : DeviceChild(device),
-      level_(new Surface(device, this, &image_, D3DRTYPE_TEXTURE, usage, pool)) {
+      level_(new Surface(device, this, &image_, usage, pool)) {
   image_.Allocate(width, height, format);
 }
 

@@ -70,8 +70,7 @@ class Surface final : public IDirect3DSurface8 {
  public:
   // A surface that belongs to a container (a texture level or the back buffer) counts its
   // references with the container's; a stand-alone one (owner null) is a DeviceChild of its own.
-  Surface(DeviceBase* device, SurfaceOwner* owner, Image* image, D3DRESOURCETYPE containerType,
-          DWORD usage, D3DPOOL pool);
+  Surface(DeviceBase* device, SurfaceOwner* owner, Image* image, DWORD usage, D3DPOOL pool);
 
   HRESULT QueryInterface(REFIID iid, void** object) override;
   ULONG AddRef() override;

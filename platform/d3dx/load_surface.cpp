@@ -17,19 +17,23 @@ namespace {
 
 using platform::d3dx::DecodedImage;
 
-HRESULT Decode(const uint8_t* data, size_t size, DecodedImage* image) {
-  if (platform::d3dx::LooksLikePng(data, size)) return platform::d3dx::DecodePng(data, size, image);
-  if (platform::d3dx::LooksLikeJpeg(data, size)) {
-    return platform::d3dx::DecodeJpeg(data, size, image);
+// Decodes the file by the format its first bytes show, and names that format in `format`.
+HRESULT Decode(const uint8_t* data, size_t size, DecodedImage* image,
+               D3DXIMAGE_FILEFORMAT* format) {
+  using namespace platform::d3dx;
+  if (LooksLikePng(data, size)) {
+    *format = D3DXIFF_PNG;
+    return DecodePng(data, size, image);
   }
-  if (platform::d3dx::LooksLikeBmp(data, size)) return platform::d3dx::DecodeBmp(data, size, image);
+  if (LooksLikeJpeg(data, size)) {
+    *format = D3DXIFF_JPG;
+    return DecodeJpeg(data, size, image);
+  }
+  if (LooksLikeBmp(data, size)) {
+    *format = D3DXIFF_BMP;
+    return DecodeBmp(data, size, image);
+  }
   return D3DXERR_INVALIDDATA;
-}
-
-D3DXIMAGE_FILEFORMAT FileFormatOf(const uint8_t* data, size_t size) {
-  if (platform::d3dx::LooksLikePng(data, size)) return D3DXIFF_PNG;
-  if (platform::d3dx::LooksLikeJpeg(data, size)) return D3DXIFF_JPG;
-  return D3DXIFF_BMP;
 }
 
 bool ValidBox(const RECT& r, UINT width, UINT height) {
@@ -56,7 +60,8 @@ HRESULT D3DXLoadSurfaceFromFileInMemory(IDirect3DSurface8* destSurface,
 
   const auto* bytes = static_cast<const uint8_t*>(srcData);
   DecodedImage image;
-  hr = Decode(bytes, srcDataSize, &image);
+  D3DXIMAGE_FILEFORMAT fileFormat = D3DXIFF_BMP;
+  hr = Decode(bytes, srcDataSize, &image, &fileFormat);
   if (FAILED(hr)) return hr;
   const RECT source = srcRect != nullptr ? *srcRect
                                          : RECT{0, 0, static_cast<LONG>(image.width),
@@ -70,7 +75,7 @@ HRESULT D3DXLoadSurfaceFromFileInMemory(IDirect3DSurface8* destSurface,
     srcInfo->MipLevels = 1;
     srcInfo->Format = image.fileFormat;
     srcInfo->ResourceType = D3DRTYPE_SURFACE;
-    srcInfo->ImageFileFormat = FileFormatOf(bytes, srcDataSize);
+    srcInfo->ImageFileFormat = fileFormat;
   }
 
   D3DLOCKED_RECT locked{};

@@ -30,14 +30,6 @@ HRESULT DeviceBase::QueryInterface(REFIID iid, void** object) {
   return E_NOINTERFACE;
 }
 
-ULONG DeviceBase::AddRef() { return ++references_; }
-
-ULONG DeviceBase::Release() {
-  ULONG left = --references_;
-  if (left == 0) delete this;
-  return left;
-}
-
 HRESULT DeviceBase::SetDataFormat(LPCDIDATAFORMAT format) {
   if (!format) return DIERR_INVALIDPARAM;
   if (HRESULT failure = InjectedFailure(testing::ControllerCall::SetDataFormat); FAILED(failure))

@@ -5,14 +5,13 @@
 
 #include "platform/dinput.h"
 #include "platform/dinput_test_hooks.h"
+#include "platform/internal/ref_counted.h"
 
 namespace platform::dinput {
 
-class DeviceBase : public IDirectInputDevice8A {
+class DeviceBase : public detail::RefCounted<IDirectInputDevice8A> {
  public:
   HRESULT QueryInterface(REFIID iid, void** object) override;
-  ULONG AddRef() override;
-  ULONG Release() override;
 
   HRESULT SetDataFormat(LPCDIDATAFORMAT format) override;
   HRESULT SetCooperativeLevel(HWND hwnd, DWORD flags) override;
@@ -46,7 +45,6 @@ class DeviceBase : public IDirectInputDevice8A {
   bool Background() const { return (flags_ & DISCL_BACKGROUND) != 0; }
   bool WindowInFront() const;
 
-  ULONG references_ = 1;
   IUnknown* owner_;
   const DIDATAFORMAT* format_ = nullptr;
   HWND window_ = nullptr;

@@ -74,7 +74,6 @@ class SoundDevice final : public detail::RefCounted<IDirectSound8> {
     if (HRESULT failure = InjectedFailure(testing::DirectSoundCall::SetCooperativeLevel);
         FAILED(failure))
       return failure;
-    level_ = level;
     return DS_OK;
   }
 
@@ -86,7 +85,6 @@ class SoundDevice final : public detail::RefCounted<IDirectSound8> {
 
   std::shared_ptr<Mixer> mixer_;
   std::unique_ptr<AudioOutput> output_;
-  DWORD level_ = 0;
 };
 
 bool IsDefaultDevice(LPCGUID device) {

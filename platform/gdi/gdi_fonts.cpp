@@ -13,8 +13,8 @@ namespace {
 
 constexpr int kEnumeratedHeight = 16;  // the size each family is described at
 
-template <size_t N>
-void CopyName(BYTE (&to)[N], const std::string& from) {
+template <class Char, size_t N>
+void CopyName(Char (&to)[N], const std::string& from) {
   const size_t length = std::min(from.size(), N - 1);
   std::memcpy(to, from.data(), length);
   to[length] = 0;
@@ -30,8 +30,7 @@ void Describe(const FontFamily& family, ENUMLOGFONTEXA& logFont, NEWTEXTMETRICEX
   lf.lfClipPrecision = CLIP_STROKE_PRECIS;
   lf.lfQuality = DRAFT_QUALITY;
   lf.lfPitchAndFamily = family.file.fixedPitch ? (FIXED_PITCH | FF_MODERN) : VARIABLE_PITCH;
-  const size_t length = std::min<size_t>(family.name.size(), LF_FACESIZE - 1);
-  std::memcpy(lf.lfFaceName, family.name.data(), length);
+  CopyName(lf.lfFaceName, family.name);
   CopyName(logFont.elfFullName, family.name);
   CopyName(logFont.elfStyle, "Regular");
   CopyName(logFont.elfScript, "日本語");

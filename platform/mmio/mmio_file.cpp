@@ -14,6 +14,18 @@
 #include "platform/internal/path_resolver.h"
 
 namespace platform::mmio {
+namespace {
+
+// pread, taken up again when a signal interrupts it.
+ssize_t ReadAt(int fd, char* destination, size_t bytes, long long offset) {
+  ssize_t got;
+  do {
+    got = pread(fd, destination, bytes, offset);
+  } while (got < 0 && errno == EINTR);
+  return got;
+}
+
+}  // namespace
 
 MmioFile* FileOf(HMMIO handle) { return reinterpret_cast<MmioFile*>(handle); }
 
@@ -43,10 +55,7 @@ bool MmioFile::SetPosition(long long position) {
 
 bool MmioFile::Fill(long long position) {
   if (position < 0 || position > LONG_MAX) return false;
-  ssize_t got;
-  do {
-    got = pread(fd, info.pchBuffer, static_cast<size_t>(info.cchBuffer), position);
-  } while (got < 0 && errno == EINTR);
+  const ssize_t got = ReadAt(fd, info.pchBuffer, static_cast<size_t>(info.cchBuffer), position);
   if (got < 0) return false;
   const long long end = std::min<long long>(position + got, LONG_MAX);
   info.lBufOffset = static_cast<LONG>(position);
@@ -69,10 +78,8 @@ long MmioFile::Read(char* destination, long bytes) {
       info.pchNext += take;
       done += take;
     } else {
-      ssize_t got;
-      do {
-        got = pread(fd, destination + done, static_cast<size_t>(bytes - done), info.lDiskOffset);
-      } while (got < 0 && errno == EINTR);
+      const ssize_t got =
+          ReadAt(fd, destination + done, static_cast<size_t>(bytes - done), info.lDiskOffset);
       if (got < 0) return -1;
       if (got == 0) break;
       if (info.lDiskOffset > LONG_MAX - got) return -1;
@@ -87,6 +94,19 @@ long MmioFile::Read(char* destination, long bytes) {
 
 using platform::mmio::FileOf;
 using platform::mmio::MmioFile;
+
+namespace {
+
+// Takes the caller's pchNext, which may only have moved within the bytes that the buffer holds.
+bool TakeNext(MMIOINFO& own, const MMIOINFO& caller) {
+  if (caller.pchBuffer != own.pchBuffer || caller.pchNext < own.pchBuffer ||
+      caller.pchNext > own.pchEndRead)
+    return false;
+  own.pchNext = caller.pchNext;
+  return true;
+}
+
+}  // namespace
 
 HMMIO mmioOpenA(LPSTR fileName, LPMMIOINFO info, DWORD flags) {
   auto fail = [info](UINT error) -> HMMIO {
@@ -189,13 +209,7 @@ MMRESULT mmioSetInfo(HMMIO mmio, LPCMMIOINFO info, UINT flags) {
   if (file == nullptr) return MMSYSERR_INVALHANDLE;
   if (info == nullptr) return MMSYSERR_INVALPARAM;
   if (!file->Buffered()) return MMSYSERR_NOERROR;
-  MMIOINFO& own = file->info;
-  // The caller may only have moved pchNext within the bytes that the buffer holds.
-  if (info->pchBuffer != own.pchBuffer || info->pchNext < own.pchBuffer ||
-      info->pchNext > own.pchEndRead)
-    return MMSYSERR_INVALPARAM;
-  own.pchNext = info->pchNext;
-  return MMSYSERR_NOERROR;
+  return TakeNext(file->info, *info) ? MMSYSERR_NOERROR : MMSYSERR_INVALPARAM;
 }
 
 MMRESULT mmioAdvance(HMMIO mmio, LPMMIOINFO info, UINT flags) {
@@ -203,14 +217,8 @@ MMRESULT mmioAdvance(HMMIO mmio, LPMMIOINFO info, UINT flags) {
   if (file == nullptr) return MMSYSERR_INVALHANDLE;
   if (!file->Buffered()) return MMIOERR_UNBUFFERED;
   if (flags & MMIO_WRITE) return MMIOERR_CANNOTWRITE;
-  MMIOINFO& own = file->info;
-  if (info != nullptr) {
-    if (info->pchBuffer != own.pchBuffer || info->pchNext < own.pchBuffer ||
-        info->pchNext > own.pchEndRead)
-      return MMSYSERR_INVALPARAM;
-    own.pchNext = info->pchNext;
-  }
+  if (info != nullptr && !TakeNext(file->info, *info)) return MMSYSERR_INVALPARAM;
   if (!file->Fill(file->Position())) return MMIOERR_CANNOTREAD;
-  if (info != nullptr) *info = own;
+  if (info != nullptr) *info = file->info;
   return MMSYSERR_NOERROR;
 }
