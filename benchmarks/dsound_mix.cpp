@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/dsound.h"
-#include "platform/dsound_test_hooks.h"
+#include "platform/testing/dsound.h"
 
 namespace {
 

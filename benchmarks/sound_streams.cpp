@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/dsound_test_hooks.h"
+#include "platform/testing/dsound.h"
 #include "platform/win_kernel.h"
 #include "sound/ogg_file.h"
 #include "sound/se_player.h"

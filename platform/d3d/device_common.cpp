@@ -7,7 +7,7 @@
 
 #include "platform/d3d/hook_state.h"
 #include "platform/d3d/presenter.h"
-#include "platform/internal/sdl_bridge.h"
+#include "platform/user/sdl_bridge.h"
 #include "platform/win_user.h"
 
 namespace platform::d3d {

@@ -11,7 +11,7 @@
 
 #include "platform/d3d/resources.h"
 #include "platform/d3d/software_rasterizer.h"
-#include "platform/d3d_test_hooks.h"
+#include "platform/testing/d3d.h"
 
 namespace platform::d3d {
 

@@ -1,10 +1,10 @@
 // Direct3DCreate8 and the Direct3D object: one adapter, its display mode, the capabilities of
 // the two device types and device creation.
-#include "platform/internal/ref_counted.h"
+#include "platform/ref_counted.h"
 #include "platform/d3d/device_types.h"
 #include "platform/d3d/hook_state.h"
 #include "platform/d3d/presenter.h"
-#include "platform/internal/sdl_bridge.h"
+#include "platform/user/sdl_bridge.h"
 
 namespace platform::d3d {
 namespace {

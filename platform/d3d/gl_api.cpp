@@ -4,7 +4,7 @@
 
 #include "platform/d3d/device_types.h"
 #include "platform/d3d/gl_api.h"
-#include "platform/internal/sdl_bridge.h"
+#include "platform/user/sdl_bridge.h"
 
 namespace platform::d3d {
 

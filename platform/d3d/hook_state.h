@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "platform/d3d_test_hooks.h"
+#include "platform/testing/d3d.h"
 
 namespace platform::d3d {
 

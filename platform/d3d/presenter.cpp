@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/internal/sdl_bridge.h"
+#include "platform/user/sdl_bridge.h"
 
 namespace platform::d3d {
 namespace {

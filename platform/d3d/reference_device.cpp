@@ -2,7 +2,7 @@
 // window's SDL surface. It needs no display, so it also runs on SDL's dummy video driver.
 #include "platform/d3d/device_types.h"
 #include "platform/d3d/presenter.h"
-#include "platform/internal/sdl_bridge.h"
+#include "platform/user/sdl_bridge.h"
 
 namespace platform::d3d {
 namespace {

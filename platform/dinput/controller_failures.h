@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/dinput_test_hooks.h"
+#include "platform/testing/dinput.h"
 
 namespace platform::dinput {
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "platform/dinput.h"
-#include "platform/dinput_test_hooks.h"
-#include "platform/internal/ref_counted.h"
+#include "platform/testing/dinput.h"
+#include "platform/ref_counted.h"
 
 namespace platform::dinput {
 

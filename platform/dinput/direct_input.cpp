@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/internal/ref_counted.h"
+#include "platform/ref_counted.h"
 #include "platform/dinput.h"
 #include "platform/dinput/com_ids.h"
 #include "platform/dinput/controller_catalogue.h"

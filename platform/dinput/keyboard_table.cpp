@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/dinput/scancode_to_dik.h"
-#include "platform/internal/sdl_bridge.h"
+#include "platform/user/sdl_bridge.h"
 
 namespace platform::dinput {
 namespace {

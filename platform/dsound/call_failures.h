@@ -1,7 +1,7 @@
 // The failures that tests inject into calls of the DirectSound layer (FailDirectSoundCall).
 #pragma once
 
-#include "platform/dsound_test_hooks.h"
+#include "platform/testing/dsound.h"
 
 namespace platform::dsound {
 

@@ -2,13 +2,13 @@
 #include <atomic>
 #include <memory>
 
-#include "platform/internal/ref_counted.h"
+#include "platform/ref_counted.h"
 #include "platform/dsound.h"
 #include "platform/dsound/audio_output.h"
 #include "platform/dsound/buffer_desc_check.h"
 #include "platform/dsound/call_failures.h"
 #include "platform/dsound/sound_buffer.h"
-#include "platform/dsound_test_hooks.h"
+#include "platform/testing/dsound.h"
 
 namespace platform::dsound {
 namespace {

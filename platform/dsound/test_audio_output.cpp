@@ -2,7 +2,7 @@
 #include <mutex>
 
 #include "platform/dsound/audio_output.h"
-#include "platform/dsound_test_hooks.h"
+#include "platform/testing/dsound.h"
 
 namespace platform::dsound {
 namespace {

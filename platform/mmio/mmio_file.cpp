@@ -11,7 +11,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/internal/path_resolver.h"
+#include "platform/kernel/path_resolver.h"
 
 namespace platform::mmio {
 namespace {

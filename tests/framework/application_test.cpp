@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/test_hooks.h"
+#include "platform/testing/platform.h"
 
 namespace {
 

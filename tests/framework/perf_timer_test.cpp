@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/test_hooks.h"
+#include "platform/testing/platform.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "graphics/sprite_renderer.h"
 #include "graphics/tiled_texture.h"
-#include "platform/d3d_test_hooks.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/d3d.h"
+#include "platform/testing/platform.h"
 #include "reference_device.h"
 #include "test_image.h"
 

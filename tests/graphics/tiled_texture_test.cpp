@@ -5,7 +5,7 @@
 
 #include "graphics/sprite_renderer.h"
 #include "graphics/tiled_texture.h"
-#include "platform/d3d_test_hooks.h"
+#include "platform/testing/d3d.h"
 #include "reference_device.h"
 #include "support/image_files.h"
 

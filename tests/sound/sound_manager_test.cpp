@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/dsound_test_hooks.h"
+#include "platform/testing/dsound.h"
 #include "sound/se_player.h"
 #include "sound/sound_channel.h"
 #include "sound/sound_manager.h"

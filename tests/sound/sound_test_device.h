@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/dsound_test_hooks.h"
+#include "platform/testing/dsound.h"
 #include "support/scratch_folder.h"
 #include "sound/sound_manager.h"
 #include "sound/stream_player.h"

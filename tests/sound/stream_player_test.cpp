@@ -4,8 +4,8 @@
 #include <memory>
 #include <thread>
 
-#include "platform/dsound_test_hooks.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/dsound.h"
+#include "platform/testing/platform.h"
 #include "sound/sound_channel.h"
 #include "sound/stream_player.h"
 #include "sound_test_device.h"

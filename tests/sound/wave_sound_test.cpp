@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dsound_test_hooks.h"
+#include "platform/testing/dsound.h"
 #include "sound/se_player.h"
 #include "sound/sound_channel.h"
 #include "sound/wave_file.h"

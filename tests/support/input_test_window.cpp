@@ -1,6 +1,6 @@
 #include "input_test_window.h"
 
-#include "platform/test_hooks.h"
+#include "platform/testing/platform.h"
 
 namespace input_test {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "platform/internal/sdl_bridge.h"
-#include "platform/test_hooks.h"
+#include "platform/user/sdl_bridge.h"
+#include "platform/testing/platform.h"
 
 namespace {
 

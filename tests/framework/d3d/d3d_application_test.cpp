@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/d3d_test_hooks.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/d3d.h"
+#include "platform/testing/platform.h"
 
 namespace {
 

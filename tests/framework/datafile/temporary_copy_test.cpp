@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "framework/data_file.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/platform.h"
 #include "support/pack_builder.h"
 #include "support/scratch_folder.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/data_file.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/platform.h"
 #include "support/scratch_folder.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "framework/input_manager.h"
-#include "platform/dinput_test_hooks.h"
+#include "platform/testing/dinput.h"
 #include "support/input_test_window.h"
 
 namespace input_manager_test {

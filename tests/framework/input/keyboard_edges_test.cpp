@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "input_test_support.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/platform.h"
 
 namespace {
 

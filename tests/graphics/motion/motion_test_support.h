@@ -11,7 +11,7 @@
 #include "graphics/motion_keywords.h"
 #include "graphics/motion_object.h"
 #include "platform/crt.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/platform.h"
 
 namespace motion_test {
 

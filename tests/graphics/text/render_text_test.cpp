@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/gdi_test_hooks.h"
+#include "platform/testing/gdi.h"
 #include "text_texture_fixture.h"
 
 namespace {

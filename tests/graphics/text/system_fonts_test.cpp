@@ -6,8 +6,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/gdi_test_hooks.h"
-#include "platform/internal/sdl_bridge.h"
+#include "platform/testing/gdi.h"
+#include "platform/user/sdl_bridge.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "text_layer_fixture.h"
 
 #include "graphics/motion_keywords.h"
-#include "platform/d3d_test_hooks.h"
-#include "platform/gdi_test_hooks.h"
+#include "platform/testing/d3d.h"
+#include "platform/testing/gdi.h"
 
 namespace text_layer_test {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/d3d8.h"
-#include "platform/d3d_test_hooks.h"
+#include "platform/testing/d3d.h"
 #include "platform/windows.h"
 
 namespace d3d_test {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "d3d_test_support.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/platform.h"
 
 namespace d3d_test {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "dinput_test_support.h"
 #include "support/input_test_window.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/platform.h"
 #include "support/virtual_controller.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dinput.h"
-#include "platform/dinput_test_hooks.h"
+#include "platform/testing/dinput.h"
 #include "platform/windows.h"
 
 namespace dinput_test {

@@ -1,6 +1,6 @@
 // Failures that tests inject into the device's set-up calls and into Lock.
 #include "dsound_fixture.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/platform.h"
 
 namespace dsound_test {
 namespace {

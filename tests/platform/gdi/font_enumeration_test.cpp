@@ -3,7 +3,7 @@
 #include <set>
 
 #include "gdi_test_support.h"
-#include "platform/internal/sdl_bridge.h"
+#include "platform/user/sdl_bridge.h"
 
 namespace {
 

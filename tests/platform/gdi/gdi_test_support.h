@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi_test_hooks.h"
+#include "platform/testing/gdi.h"
 #include "platform/windows.h"
 
 namespace gdi_test {
