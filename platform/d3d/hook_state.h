@@ -1,4 +1,4 @@
-// What the devices read of the test controls of platform/d3d_test_hooks.h. Only platform/d3d/
+// What the devices read of the test controls of platform/testing/d3d.h. Only platform/d3d/
 // includes this header.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The failures that tests inject into controller calls (platform/dinput_test_hooks.h).
+// The failures that tests inject into controller calls (platform/testing/dinput.h).
 // Only platform/dinput/ includes this header.
 #pragma once
 

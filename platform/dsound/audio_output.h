@@ -1,5 +1,5 @@
 // Where a sound device's mix goes: an SDL audio output, or the test output that mixes only when a
-// test pulls frames. Which one new devices get is chosen through platform/dsound_test_hooks.h.
+// test pulls frames. Which one new devices get is chosen through platform/testing/dsound.h.
 #pragma once
 
 #include <memory>

@@ -1,4 +1,4 @@
-// The controls of gdi_test_hooks.h: hand-made fonts, the installed fonts, failing contexts.
+// The controls of platform/testing/gdi.h: hand-made fonts, the installed fonts, failing contexts.
 #include <algorithm>
 #include <map>
 

@@ -14,7 +14,7 @@
 
 namespace platform::detail {
 
-// ---- windows (user_windows.cpp) ---------------------------------------------------------------
+// ---- windows (windows.cpp) --------------------------------------------------------------------
 struct Window {
   HWND handle = nullptr;
   WNDPROC procedure = nullptr;
@@ -48,7 +48,7 @@ void ResetFocus();  // no messages
 // Destroys every window without sending messages and forgets the classes and the focus.
 void ResetWindows();
 
-// ---- window classes (user_window_classes.cpp) -------------------------------------------------
+// ---- window classes (window_classes.cpp) ------------------------------------------------------
 struct WindowClassInfo {
   std::string name;
   WNDPROC procedure = nullptr;
@@ -58,7 +58,7 @@ void ResetWindowClasses();
 // Lower-cased copy of a class or property name; an integer atom becomes "#<number>".
 std::string NameKey(LPCSTR name);
 
-// ---- message queue (user_message_queue.cpp) ---------------------------------------------------
+// ---- message queue (message_queue.cpp) --------------------------------------------------------
 // The main thread is the first one that reads the queue or creates a window.
 void ClaimMainThread();
 bool OnMainThread();
@@ -78,7 +78,7 @@ void PostInputMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
 void DropMessagesOf(HWND hwnd);
 void ResetMessageQueue();
 
-// ---- input (user_input_events.cpp, user_keyboard_state.cpp) -----------------------------------
+// ---- input (input_events.cpp, keyboard_state.cpp) ---------------------------------------------
 // Takes every waiting SDL event, shows it to the observers and turns it into window messages.
 void PumpSdlEvents();
 // True when SDL holds events that the pump has not taken yet.

@@ -1,4 +1,4 @@
-// Helpers shared by the kernel tests (tests/platform/kernel_*_test.cpp).
+// Helpers shared by the kernel tests (tests/platform/kernel/*_test.cpp).
 #pragma once
 
 #include <gtest/gtest.h>
