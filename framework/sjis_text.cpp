@@ -3,11 +3,11 @@
 #include <cstring>
 #include <string>
 
-bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFE); }
+#include "platform/text/shift_jis.h"
 
-bool IsMbcsLeadByte(unsigned char c) {
-  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
+bool IsLeadByte(unsigned char c) { return platform::text::IsLeadByteUpToFE(c); }
+
+bool IsMbcsLeadByte(unsigned char c) { return platform::text::IsCodePage932LeadByte(c); }
 
 // Length in bytes of the character at text[i]: a lead byte takes the next byte with it unless
 // the terminator follows.

@@ -3,10 +3,10 @@
 
 #include <cstddef>
 
-// Lead bytes 0x81-0x9F and 0xE0-0xFE.
+// Lead bytes 0x81-0x9F and 0xE0-0xFE (platform::text::IsLeadByteUpToFE).
 bool IsLeadByte(unsigned char c);
 // True for the lead bytes that start a two-byte character when walking text: 0x81-0x9F and
-// 0xE0-0xFC.
+// 0xE0-0xFC, those of code page 932 (platform::text::IsCodePage932LeadByte).
 bool IsMbcsLeadByte(unsigned char c);
 // Replaces, in place, every character of text equal to find by repl, walking by characters so
 // that a trail byte never matches a one-byte find. Returns 1 for an empty text, else 0. The

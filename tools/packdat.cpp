@@ -11,7 +11,6 @@
 // archive, as the game spells its paths, and are UTF-8 on this system's disk.
 //
 // Messages are ASCII only: the game's sources are compiled to Shift-JIS.
-#include <iconv.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -28,6 +27,7 @@
 
 #include "framework/pack_archive.h"
 #include "framework/sjis_text.h"
+#include "platform/text/shift_jis.h"
 
 namespace fs = std::filesystem;
 
@@ -66,29 +66,13 @@ void Warning(const std::string& message) {
   std::fprintf(stderr, "packdat: warning: %s\n", message.c_str());
 }
 
-bool IsAscii(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+// Names convert completely or not at all.
+std::optional<std::string> ToShiftJis(const std::string& utf8) {
+  return platform::text::Utf8ToShiftJis(utf8);
 }
-
-// Converts between encodings; nothing when the text does not convert completely.
-std::optional<std::string> Convert(const std::string& text, const char* to, const char* from) {
-  if (IsAscii(text)) return text;
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-  std::string out(text.size() * 4 + 4, '\0');
-  char* in = const_cast<char*>(text.data());
-  size_t inLeft = text.size();
-  char* outPtr = out.data();
-  size_t outLeft = out.size();
-  const bool ok = iconv(cd, &in, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1) && inLeft == 0;
-  iconv_close(cd);
-  if (!ok) return std::nullopt;
-  out.resize(out.size() - outLeft);
-  return out;
+std::optional<std::string> FromShiftJis(const std::string& sjis) {
+  return platform::text::ShiftJisToUtf8Exact(sjis);
 }
-
-std::optional<std::string> ToShiftJis(const std::string& utf8) { return Convert(utf8, "CP932", "UTF-8"); }
-std::optional<std::string> FromShiftJis(const std::string& sjis) { return Convert(sjis, "UTF-8", "CP932"); }
 
 // An archived name for messages: UTF-8 when it converts, else with its bytes escaped.
 std::string Printable(const std::string& sjis) {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/gdi/shift_jis_codes.h"
+#include "platform/text/shift_jis.h"
 
 namespace platform::gdi {
 namespace {
@@ -107,7 +107,7 @@ std::optional<FontFile> Match(const char* family, bool japanese) {
 std::string FitFaceName(const std::string& name) {
   size_t end = 0;
   while (end < name.size()) {
-    const size_t step = IsShiftJisLeadByte(static_cast<unsigned char>(name[end])) ? 2 : 1;
+    const size_t step = text::IsCodePage932LeadByte(static_cast<unsigned char>(name[end])) ? 2 : 1;
     if (end + step > kFaceNameBytes || end + step > name.size()) break;
     end += step;
   }
@@ -133,7 +133,7 @@ std::optional<FontFamily> FamilyOf(FcPattern* font) {
   std::optional<std::string> japaneseName;
   FcChar8* value = nullptr;
   for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
-    std::optional<std::string> name = Utf8ToShiftJis(reinterpret_cast<const char*>(value));
+    std::optional<std::string> name = text::Utf8ToShiftJis(reinterpret_cast<const char*>(value));
     if (!name || name->empty()) continue;
     const std::string fitted = FitFaceName(*name);
     family.names.push_back(fitted);

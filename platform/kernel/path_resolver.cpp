@@ -3,40 +3,14 @@
 #include "platform/kernel/path_resolver.h"
 
 #include <dirent.h>
-#include <iconv.h>
 #include <sys/stat.h>
 
 #include <vector>
 
+#include "platform/text/shift_jis.h"
+
 namespace platform::detail {
 namespace {
-
-bool IsShiftJisLead(unsigned char c) {
-  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-
-bool IsAscii(const std::string& text) {
-  for (unsigned char c : text)
-    if (c >= 0x80) return false;
-  return true;
-}
-
-// Converts between encodings; the text comes back unchanged when it does not convert.
-std::string Convert(const std::string& text, const char* to, const char* from) {
-  if (IsAscii(text)) return text;
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return text;
-  std::string out(text.size() * 4, '\0');
-  char* in = const_cast<char*>(text.data());
-  size_t inLeft = text.size();
-  char* outPtr = out.data();
-  size_t outLeft = out.size();
-  const bool ok = iconv(cd, &in, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1);
-  iconv_close(cd);
-  if (!ok) return text;
-  out.resize(out.size() - outLeft);
-  return out;
-}
 
 bool Exists(const std::string& path) {
   struct stat info;
@@ -85,7 +59,9 @@ SplitPath Split(const char* path) {
   split.absolute = path[0] == '/' || path[0] == '\\';
   std::string component;
   auto flush = [&] {
-    if (!component.empty()) split.components.push_back(Convert(component, "UTF-8", "CP932"));
+    // A component that does not convert is kept as it is.
+    if (!component.empty())
+      split.components.push_back(text::ShiftJisToUtf8Exact(component).value_or(component));
     component.clear();
   };
   for (const char* p = path; *p; ++p) {
@@ -96,7 +72,7 @@ SplitPath Split(const char* path) {
     }
     split.trailingSeparator = false;
     component += *p;
-    if (IsShiftJisLead(static_cast<unsigned char>(*p)) && p[1]) component += *++p;
+    if (text::IsCodePage932LeadByte(static_cast<unsigned char>(*p)) && p[1]) component += *++p;
   }
   flush();
   return split;
@@ -130,7 +106,8 @@ std::string ResolvePath(const char* path) {
 }
 
 std::string ToGamePath(const std::string& nativePath) {
-  return Convert(nativePath, "CP932", "UTF-8");
+  // A name that does not convert is kept as it is.
+  return text::Utf8ToShiftJis(nativePath).value_or(nativePath);
 }
 
 }  // namespace platform::detail

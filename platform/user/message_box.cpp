@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/text/shift_jis.h"
 #include "platform/user/state.h"
 #include "platform/testing/platform.h"
 
@@ -88,8 +89,8 @@ bool ShowWithSdl(HWND owner, const std::string& text, const std::string& caption
     if (static_cast<int>(i) == buttons.escape) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
     data.push_back({flags, buttons.list[i].id, buttons.list[i].label});
   }
-  std::string utf8Text = ShiftJisToUtf8(text.c_str());
-  std::string utf8Caption = ShiftJisToUtf8(caption.c_str());
+  std::string utf8Text = platform::text::ShiftJisToUtf8(text.c_str());
+  std::string utf8Caption = platform::text::ShiftJisToUtf8(caption.c_str());
   SDL_MessageBoxData box = {SdlIconFlags(type) | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
                             SdlWindowOf(owner),
                             utf8Caption.c_str(),
@@ -173,7 +174,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
 
   int answer;
   if (!HeadlessVideo() && ShowWithSdl(owner, textBytes, captionBytes, type, &answer)) return answer;
-  std::fprintf(stderr, "%s: %s\n", ShiftJisToUtf8(captionBytes.c_str()).c_str(),
-               ShiftJisToUtf8(textBytes.c_str()).c_str());
+  std::fprintf(stderr, "%s: %s\n", platform::text::ShiftJisToUtf8(captionBytes.c_str()).c_str(),
+               platform::text::ShiftJisToUtf8(textBytes.c_str()).c_str());
   return ButtonsOf(type).list.front().id;
 }

@@ -40,7 +40,4 @@ void NotifyQueueChanged();
 // True when the main thread's queue holds a posted message or unpumped SDL input.
 bool QueueHasMessages(unsigned wakeMask);
 
-// Shift-JIS to UTF-8 (code page 932 through iconv); invalid bytes become U+FFFD.
-std::string ShiftJisToUtf8(const char* text);
-
 }  // namespace platform::detail

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/text/shift_jis.h"
 #include "platform/user/state.h"
 #include "platform/win_kernel.h"
 
@@ -175,7 +176,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   if (window->openGl) flags |= SDL_WINDOW_OPENGL;
   if (!(style & WS_CAPTION)) flags |= SDL_WINDOW_BORDERLESS;
   if (exStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
-  window->sdl = SDL_CreateWindow(ShiftJisToUtf8(windowName).c_str(),
+  window->sdl = SDL_CreateWindow(platform::text::ShiftJisToUtf8(windowName).c_str(),
                                  defaultPlace ? SDL_WINDOWPOS_UNDEFINED : x,
                                  defaultPlace ? SDL_WINDOWPOS_UNDEFINED : y, std::max(w, 1),
                                  std::max(h, 1), flags);
@@ -283,7 +284,7 @@ BOOL SetWindowTextA(HWND hwnd, LPCSTR text) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  SDL_SetWindowTitle(window->sdl, ShiftJisToUtf8(text).c_str());
+  SDL_SetWindowTitle(window->sdl, platform::text::ShiftJisToUtf8(text).c_str());
   return TRUE;
 }
 

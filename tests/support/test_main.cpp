@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "platform/user/sdl_bridge.h"
 #include "platform/testing/platform.h"
+#include "platform/text/shift_jis.h"
 
 namespace {
 
@@ -21,8 +21,8 @@ class PlatformReset : public ::testing::EmptyTestEventListener {
     platform::testing::SetUnexpectedMessageBoxHandler(
         [](const platform::testing::MessageBoxRecord& box) {
           ADD_FAILURE() << "unexpected message box \""
-                        << platform::detail::ShiftJisToUtf8(box.caption.c_str()) << "\": \""
-                        << platform::detail::ShiftJisToUtf8(box.text.c_str()) << "\"";
+                        << platform::text::ShiftJisToUtf8(box.caption.c_str()) << "\": \""
+                        << platform::text::ShiftJisToUtf8(box.text.c_str()) << "\"";
         });
   }
 };

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "gdi_test_support.h"
-#include "platform/user/sdl_bridge.h"
+#include "platform/text/shift_jis.h"
 
 namespace {
 
@@ -52,7 +52,8 @@ bool Contains(const std::vector<std::string>& faces, const char* face) {
 
 std::string Shown(const std::vector<std::string>& faces) {
   std::string shown;
-  for (const std::string& face : faces) shown += "[" + platform::detail::ShiftJisToUtf8(face.c_str()) + "]";
+  for (const std::string& face : faces)
+    shown += "[" + platform::text::ShiftJisToUtf8(face.c_str()) + "]";
   return shown;
 }
 
@@ -61,7 +62,7 @@ TEST(FontEnumerationTest, ListsEachJapaneseFamilyOnceByItsJapaneseNameAndTheTwoS
   const std::vector<std::string> faces = Faces(found);
   for (const char* face : {"IPAゴシック", "IPA Pゴシック", "IPA明朝", "IPA P明朝", "ＭＳ ゴシック",
                            "ＭＳ 明朝"}) {
-    EXPECT_TRUE(Contains(faces, face)) << platform::detail::ShiftJisToUtf8(face) << " in "
+    EXPECT_TRUE(Contains(faces, face)) << platform::text::ShiftJisToUtf8(face) << " in "
                                        << Shown(faces);
   }
   // Latin-only families (DejaVu) do not cover Japanese; English names are not listed beside the
