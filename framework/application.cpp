@@ -33,8 +33,8 @@ LRESULT WindowProcTrampoline(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
 
 Application::Application() {
   systemInfo.Collect();
-  ResetWindowState();
-  ResetSettings();
+  Application::ResetWindowState();
+  Application::ResetSettings();
 }
 
 Application::~Application() {

@@ -5,8 +5,8 @@
 #include <cstring>
 
 D3DApplication::D3DApplication() {
-  ResetDirect3DState();
-  ResetDisplaySizes();
+  D3DApplication::ResetDirect3DState();
+  D3DApplication::ResetDisplaySizes();
 }
 
 D3DApplication::~D3DApplication() {

@@ -49,7 +49,7 @@ DataFile::DataFile()
       size(0),
       cursor(nullptr) {}
 
-DataFile::~DataFile() { Close(); }
+DataFile::~DataFile() { DataFile::Close(); }
 
 const char* DataFile::Data() { return buffer; }
 

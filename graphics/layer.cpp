@@ -24,8 +24,8 @@ void CopyName(char (&field)[kLayerNameSize], const char* text) {
 }  // namespace
 
 Layer::Layer(LayerGroup* owner, const char* layerName, int width, int height) {
-  ClearTransitionState();
-  ClearAttributes();
+  Layer::ClearTransitionState();
+  Layer::ClearAttributes();
   D3DXMatrixIdentity(&transform);
   group = owner;
   SpriteRenderer* renderer = owner->renderer;

@@ -39,8 +39,8 @@ D3DXMATRIX ScaleAndTurnAbout(float pivotX, float pivotY, double scaleX, double s
 }
 
 TiledTexture::TiledTexture(SpriteRenderer* owner) : renderer(owner) {
-  ClearTiles();
-  ClearSizes();
+  TiledTexture::ClearTiles();
+  TiledTexture::ClearSizes();
 }
 
 void TiledTexture::ClearTiles() {
