@@ -4,8 +4,8 @@
 #pragma once
 
 #include "platform/dinput.h"
-#include "platform/testing/dinput.h"
 #include "platform/ref_counted.h"
+#include "platform/testing/dinput.h"
 
 namespace platform::dinput {
 

@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/kernel/state.h"
 #include "platform/kernel/path_resolver.h"
+#include "platform/kernel/state.h"
 
 namespace crt {
 namespace {

@@ -10,8 +10,8 @@
 #include <mutex>
 
 #include "platform/kernel/object.h"
-#include "platform/kernel/state.h"
 #include "platform/kernel/path_resolver.h"
+#include "platform/kernel/state.h"
 #include "platform/testing/platform.h"
 #include "platform/win_kernel.h"
 

@@ -13,8 +13,8 @@
 #include <ctime>
 #include <string>
 
-#include "platform/kernel/state.h"
 #include "platform/kernel/path_resolver.h"
+#include "platform/kernel/state.h"
 #include "platform/win_kernel.h"
 
 using platform::detail::ResolvePath;

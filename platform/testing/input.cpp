@@ -2,8 +2,8 @@
 // into messages and shows it to the event observers.
 #include <mutex>
 
-#include "platform/user/state.h"
 #include "platform/testing/platform.h"
+#include "platform/user/state.h"
 
 namespace platform::detail {
 namespace {

@@ -6,9 +6,9 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/testing/platform.h"
 #include "platform/text/shift_jis.h"
 #include "platform/user/state.h"
-#include "platform/testing/platform.h"
 
 namespace platform::detail {
 namespace {
