@@ -1,25 +1,14 @@
 // The program itself, started while another holder has its single-instance mutex.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
 
 #include "platform/windows.h"
+#include "run_program.h"
 
 namespace {
 
-std::string RunProgram(const std::string& command, int* exitCode) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return output;
-  char buffer[256];
-  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-  const int status = pclose(pipe);
-  *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
-  return output;
-}
+using game_test::RunProgram;
 
 TEST(SecondInstanceTest, RefusesToStartWhileAnotherInstanceRuns) {
   SetLastError(ERROR_SUCCESS);
