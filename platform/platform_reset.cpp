@@ -1,10 +1,12 @@
-// The reset between tests: the user-interface state, the kernel's test state and the injected
-// failures of the device layers.
+// The reset between tests: the user-interface state, the kernel's test state, the fonts and device
+// contexts of the graphics device interface, and the injected failures of the device layers.
+// Every control of the test hook headers is taken back here.
 #include "platform/internal/kernel_state.h"
 #include "platform/internal/user_state.h"
 #include "platform/d3d_test_hooks.h"
 #include "platform/dinput_test_hooks.h"
 #include "platform/dsound_test_hooks.h"
+#include "platform/gdi_test_hooks.h"
 #include "platform/test_hooks.h"
 
 namespace platform::testing {
@@ -17,6 +19,8 @@ void ResetPlatformState() {
   detail::ResetInjectedInput();
   detail::ResetInputMethod();
   detail::ResetKernelTestState();
+  UseFontFolder(nullptr);
+  FailDeviceContexts(false);
   ClearControllerFailures();
   ResetD3dTestHooks();
   UseSdlAudioBackend();
