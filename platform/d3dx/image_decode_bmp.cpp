@@ -135,6 +135,8 @@ HRESULT DecodeBmp(const uint8_t* data, size_t size, DecodedImage* out) {
     }
     out->width = static_cast<UINT>(width);
     out->height = height;
+    out->columns = out->width;
+    out->rows = out->height;
     out->hasAlpha = alpha.Present();
     out->fileFormat = bitCount == 24 ? D3DFMT_R8G8B8
                                      : (alpha.Present() ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8);

@@ -120,6 +120,8 @@ HRESULT DecodePng(const uint8_t* data, size_t size, DecodedImage* out) {
 
     out->width = header.width;
     out->height = header.height;
+    out->columns = out->width;
+    out->rows = out->height;
     out->hasAlpha = header.hasAlpha;
     out->fileFormat = header.hasAlpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
     out->pixels = std::move(pixels);

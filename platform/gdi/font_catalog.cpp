@@ -29,6 +29,7 @@ const FcChar32 kJapaneseProbe[] = {0x3042, 0x30A2, 0x6F22};
 
 struct CatalogState {
   FcConfig* config = nullptr;  // owned, kept for the life of the process
+  bool ownFolder = false;      // config holds only the fonts of a test's folder
   bool built = false;
   std::vector<FontFamily> families;
   bool defaultResolved = false;
@@ -245,6 +246,8 @@ unsigned CatalogGeneration() { return State().generation; }
 
 void UseFontFolder(const char* folder) {
   CatalogState& state = State();
+  if (folder == nullptr && !state.ownFolder) return;  // already the system's fonts
+  state.ownFolder = folder != nullptr;
   if (state.config != nullptr) FcConfigDestroy(state.config);
   if (folder == nullptr) {
     state.config = nullptr;  // the system's configuration, loaded again on next use

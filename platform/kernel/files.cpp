@@ -216,11 +216,12 @@ DWORD GetFileSize(HANDLE handle, LPDWORD fileSizeHigh) {
   return static_cast<DWORD>(size);
 }
 
+// Without a high part the position must fit in the DWORD that is returned: a move past 4 GiB
+// fails and leaves the pointer where it was, as a negative one does.
 DWORD SetFilePointer(HANDLE handle, LONG distanceToMove, PLONG distanceToMoveHigh,
                      DWORD moveMethod) {
   auto file = FindFile(handle);
   if (!file) return INVALID_SET_FILE_POINTER;
-  static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
   if (moveMethod > FILE_END) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return INVALID_SET_FILE_POINTER;
@@ -229,9 +230,32 @@ DWORD SetFilePointer(HANDLE handle, LONG distanceToMove, PLONG distanceToMoveHig
       distanceToMoveHigh ? static_cast<int64_t>((uint64_t(uint32_t(*distanceToMoveHigh)) << 32) |
                                                 uint32_t(distanceToMove))
                          : int64_t{distanceToMove};
-  const off_t position = lseek(file->fd, distance, kWhence[moveMethod]);
+  int64_t base = 0;
+  if (moveMethod == FILE_CURRENT) {
+    base = lseek(file->fd, 0, SEEK_CUR);
+  } else if (moveMethod == FILE_END) {
+    struct stat info;
+    base = fstat(file->fd, &info) == 0 ? int64_t{info.st_size} : -1;
+  }
+  if (base < 0) {
+    FailWithErrno(errno);
+    return INVALID_SET_FILE_POINTER;
+  }
+  int64_t position;
+  if (__builtin_add_overflow(base, distance, &position)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return INVALID_SET_FILE_POINTER;
+  }
   if (position < 0) {
-    SetLastError(errno == EINVAL ? ERROR_NEGATIVE_SEEK : WinErrorFromErrno(errno));
+    SetLastError(ERROR_NEGATIVE_SEEK);
+    return INVALID_SET_FILE_POINTER;
+  }
+  if (!distanceToMoveHigh && position > int64_t{0xFFFFFFFF}) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return INVALID_SET_FILE_POINTER;
+  }
+  if (lseek(file->fd, static_cast<off_t>(position), SEEK_SET) < 0) {
+    SetLastError(WinErrorFromErrno(errno));
     return INVALID_SET_FILE_POINTER;
   }
   if (distanceToMoveHigh) *distanceToMoveHigh = static_cast<LONG>(uint64_t(position) >> 32);

@@ -1,11 +1,11 @@
 // RIFF chunk navigation: descending into a chunk (optionally searching for one inside a parent)
 // and ascending out of it past its pad byte.
 #include <climits>
-#include <cstring>
 
 #include "platform/mmio/mmio_file.h"
 
 using platform::mmio::FileOf;
+using platform::mmio::kMaxOffset;
 using platform::mmio::MmioFile;
 
 namespace {
@@ -31,6 +31,8 @@ MMRESULT mmioDescend(HMMIO mmio, LPMMCKINFO chunk, LPCMMCKINFO parent, UINT flag
   if (chunk == nullptr) return MMSYSERR_INVALPARAM;
   const long long parentEnd =
       parent ? static_cast<long long>(parent->dwDataOffset) + parent->cksize : LLONG_MAX;
+  const long long fileEnd = file->Size();
+  if (fileEnd < 0) return MMIOERR_CHUNKNOTFOUND;
 
   for (;;) {
     const long long start = file->Position();
@@ -38,7 +40,7 @@ MMRESULT mmioDescend(HMMIO mmio, LPMMCKINFO chunk, LPCMMCKINFO parent, UINT flag
     DWORD id, size;
     if (!ReadDword(file, &id) || !ReadDword(file, &size)) return MMIOERR_CHUNKNOTFOUND;
     const long long dataOffset = start + 8;
-    if (dataOffset > LONG_MAX) return MMIOERR_CHUNKNOTFOUND;
+    if (dataOffset > kMaxOffset) return MMIOERR_CHUNKNOTFOUND;
     DWORD type = 0;
     const bool hasType = id == FOURCC_RIFF || id == FOURCC_LIST;
     if (hasType && !ReadDword(file, &type)) return MMIOERR_CHUNKNOTFOUND;
@@ -61,7 +63,10 @@ MMRESULT mmioDescend(HMMIO mmio, LPMMCKINFO chunk, LPCMMCKINFO parent, UINT flag
       chunk->dwFlags = 0;
       return MMSYSERR_NOERROR;
     }
-    // Skip the whole chunk, pad byte included, and look at the next one.
+    // Skip the whole chunk, pad byte included, and look at the next one. A chunk that runs past
+    // its parent or the file has nothing behind it to look at.
+    const long long end = dataOffset + size;
+    if (end > parentEnd || end > fileEnd) return MMIOERR_CHUNKNOTFOUND;
     if (!file->SetPosition(PaddedEnd(dataOffset, size))) return MMIOERR_CHUNKNOTFOUND;
   }
 }

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <new>
 
@@ -34,8 +33,14 @@ long long MmioFile::Position() const {
   return static_cast<long long>(info.lBufOffset) + (info.pchNext - info.pchBuffer);
 }
 
+long long MmioFile::Size() const {
+  struct stat status;
+  if (fstat(fd, &status) != 0) return -1;
+  return status.st_size;
+}
+
 bool MmioFile::SetPosition(long long position) {
-  if (position < 0 || position > LONG_MAX) return false;
+  if (position < 0 || position > kMaxOffset) return false;
   if (!Buffered()) {
     info.lDiskOffset = static_cast<LONG>(position);
     return true;
@@ -54,10 +59,10 @@ bool MmioFile::SetPosition(long long position) {
 }
 
 bool MmioFile::Fill(long long position) {
-  if (position < 0 || position > LONG_MAX) return false;
+  if (position < 0 || position > kMaxOffset) return false;
   const ssize_t got = ReadAt(fd, info.pchBuffer, static_cast<size_t>(info.cchBuffer), position);
   if (got < 0) return false;
-  const long long end = std::min<long long>(position + got, LONG_MAX);
+  const long long end = std::min<long long>(position + got, kMaxOffset);
   info.lBufOffset = static_cast<LONG>(position);
   info.lDiskOffset = static_cast<LONG>(end);
   info.pchNext = info.pchBuffer;
@@ -82,7 +87,7 @@ long MmioFile::Read(char* destination, long bytes) {
           ReadAt(fd, destination + done, static_cast<size_t>(bytes - done), info.lDiskOffset);
       if (got < 0) return -1;
       if (got == 0) break;
-      if (info.lDiskOffset > LONG_MAX - got) return -1;
+      if (info.lDiskOffset > kMaxOffset - got) return -1;
       info.lDiskOffset += static_cast<LONG>(got);
       done += static_cast<long>(got);
     }
@@ -182,12 +187,10 @@ LONG mmioSeek(HMMIO mmio, LONG offset, int origin) {
     case SEEK_CUR:
       base = file->Position();
       break;
-    case SEEK_END: {
-      struct stat status;
-      if (fstat(file->fd, &status) != 0) return -1;
-      base = status.st_size;
+    case SEEK_END:
+      base = file->Size();
+      if (base < 0) return -1;
       break;
-    }
     default:
       return -1;
   }

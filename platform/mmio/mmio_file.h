@@ -2,11 +2,16 @@
 // includes this header.
 #pragma once
 
+#include <limits>
 #include <vector>
 
 #include "platform/mmio.h"
 
 namespace platform::mmio {
+
+// File offsets travel as LONG (32 bits), whatever the width of this platform's long: no position
+// past this one can be seeked to, buffered or handed out.
+inline constexpr long long kMaxOffset = std::numeric_limits<LONG>::max();
 
 struct MmioFile {
   int fd = -1;
@@ -18,6 +23,8 @@ struct MmioFile {
 
   bool Buffered() const { return info.cchBuffer > 0; }
   long long Position() const;
+  // The file's size in bytes; -1 when it cannot be found.
+  long long Size() const;
   // Moves the position; false for a negative or too large one.
   bool SetPosition(long long position);
   // Refills the buffer from `position`; false on a read error.

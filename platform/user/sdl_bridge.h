@@ -11,7 +11,9 @@
 
 namespace platform::detail {
 
-// Initialises SDL's video subsystem once (with the driver SDL picks or SDL_VIDEODRIVER names).
+// Initialises SDL's video subsystem once: with the driver SDL_VIDEODRIVER names (false when it
+// cannot start), else with a driver that shows windows on a display. Where there is no display
+// to open and no driver was named, the program ends with a message on standard error.
 bool EnsureSdlVideo();
 // True when the video driver cannot show anything (dummy, offscreen).
 bool HeadlessVideo();

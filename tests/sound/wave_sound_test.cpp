@@ -102,6 +102,8 @@ TEST(WaveFileStructure, DamagedFilesDoNotOpen) {
       {"nodata.wav", noData},
       {"nofmt.wav", "RIFF\x0c\0\0\0WAVEdata\0\0\0\0"},
       {"cut.wav", good.substr(0, 30)},
+      // A chunk whose skip ends 4 GB on, where a 32-bit offset wraps back to the chunk itself.
+      {"wrapping.wav", std::string("RIFF\xff\xff\xff\x7fWAVEjunk\xf8\xff\xff\xff", 20)},
   };
   for (const auto& [name, bytes] : files) {
     ScratchFolder::Write(name, bytes);

@@ -1,11 +1,13 @@
 // Test entry: every test runs headless, with scripted message boxes, and starts from a clean
-// platform state.
+// platform state; each test process has runtime and temporary folders of its own.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "platform/testing/platform.h"
 #include "platform/text/shift_jis.h"
+#include "platform/user/sdl_bridge.h"
+#include "support/private_folders.h"
 
 namespace {
 
@@ -33,7 +35,10 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   setenv("SORVANE_HEADLESS", "1", 0);
+  if (!test_support::MakePrivateFolders()) return 1;
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new PlatformReset);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  test_support::RemovePrivateFolders();
+  return result;
 }

@@ -178,10 +178,13 @@ TEST_F(MmioTest, DamagedFilesGiveErrorsNotCrashes) {
   Bytes cutHeader = hugeRiff;
   cutHeader.push_back('f');
   cutHeader.push_back('m');
+  // Skipping this chunk would end 4 GB on, which a 32-bit offset wraps back to the chunk itself.
+  const Bytes wrappingSkip = {0x52, 0x49, 0x46, 0x46, 0xff, 0xff, 0xff, 0x7f, 0x57, 0x41,
+                              0x56, 0x45, 0x6a, 0x75, 0x6e, 0x6b, 0xf8, 0xff, 0xff, 0xff};
   const std::vector<std::pair<const char*, Bytes>> files = {
       {"empty", {}}, {"five bytes", {'R', 'I', 'F', 'F', 1}},
       {"a RIFF larger than the file", hugeRiff}, {"a chunk of 4 GB", hugeChunk},
-      {"a cut chunk header", cutHeader}};
+      {"a cut chunk header", cutHeader}, {"a skip that wraps a 32-bit offset", wrappingSkip}};
   for (const auto& [what, bytes] : files) {
     SCOPED_TRACE(what);
     HMMIO mmio = Open(WriteFile("bad.wav", bytes));
@@ -222,6 +225,11 @@ TEST_F(MmioTest, SeekAndReadFollowTheFilePositionInAndOutsideTheBuffer) {
   }
   EXPECT_EQ(mmioSeek(mmio, -1, SEEK_SET), -1);
   EXPECT_EQ(mmioSeek(mmio, 0, SEEK_END), 10000);
+  EXPECT_EQ(mmioRead(mmio, reinterpret_cast<HPSTR>(b), 4), 0);
+  // Offsets are 32-bit: a position past the largest LONG is refused and the position stays.
+  EXPECT_EQ(mmioSeek(mmio, 0x7FFFFFF0, SEEK_SET), 0x7FFFFFF0);
+  EXPECT_EQ(mmioSeek(mmio, 0x20, SEEK_CUR), -1);
+  EXPECT_EQ(mmioSeek(mmio, 0, SEEK_CUR), 0x7FFFFFF0);
   EXPECT_EQ(mmioRead(mmio, reinterpret_cast<HPSTR>(b), 4), 0);
   mmioClose(mmio, 0);
 }

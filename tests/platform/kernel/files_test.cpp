@@ -196,6 +196,12 @@ TEST_F(KernelFileTest, FilesOver4GiBGiveTheHighPart) {
   moveHigh = -2;  // high -2, low -1: back by 4 GiB + 1
   EXPECT_EQ(SetFilePointer(file, -1, &moveHigh, FILE_CURRENT), 15u);
   EXPECT_EQ(moveHigh, 0);
+  // Without a high part the result cannot tell a position past 4 GiB: the move fails and the
+  // pointer stays where it was.
+  EXPECT_EQ(SetFilePointer(file, 0, nullptr, FILE_END), INVALID_SET_FILE_POINTER);
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_PARAMETER});
+  EXPECT_EQ(SetFilePointer(file, 0, nullptr, FILE_CURRENT), 15u);
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_SUCCESS});
   CloseHandle(file);
 }
 
