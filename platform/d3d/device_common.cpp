@@ -275,6 +275,8 @@ HRESULT DeviceBase::Present(const RECT* sourceRect, const RECT* destRect, HWND d
     lossReset_.assign(loss->reset.begin(), loss->reset.end());
   }
   if (lost_) {
+    // Nothing is shown; what was drawn before the loss stays readable as before.
+    RunWaiting();
     StartFrame();
     ForgetShown();
     return D3DERR_DEVICELOST;

@@ -312,12 +312,14 @@ TEST_F(UnchangedFrameTest, BackBufferLocksSeeAndChangeTheFrame) {
   ExpectShownAsDrawn();
 }
 
-// After a loss and a reset the same frame is drawn and shown again.
+// What was drawn before a loss stays in the back buffer; after the reset the same frame is drawn
+// and shown again.
 TEST_F(UnchangedFrameTest, LostDeviceDrawsAgainAfterReset) {
   DrawAndPresent();
   platform::testing::ForceDeviceLoss();
   DrawSpec(set.device, set.quad, *textures, spec);
   EXPECT_EQ(set.device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
+  ExpectSameFrame(ReadBackBuffer(set.device), FreshFrame(spec), "drawn before the loss");
   D3DPRESENT_PARAMETERS params = WindowedParameters(set.window);
   ASSERT_EQ(set.device->Reset(&params), D3D_OK);
   TakeFrameCounts();
