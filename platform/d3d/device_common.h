@@ -8,7 +8,8 @@
 // texture they draw with is about to be written or to go). A frame that begins with a clear of
 // the whole back buffer is compared at Present with the last one shown; when both are the same
 // commands on the same texture pixels, and the window has not been exposed, resized, reset or
-// switched since, the picture on screen is already that frame and Present does nothing.
+// switched since, the picture on screen is already that frame and Present does nothing; so does
+// a Present with nothing drawn since the last one.
 #pragma once
 
 #include <array>
