@@ -1,6 +1,10 @@
 // Frame time of the busiest scene the game draws: eight full-screen 800 x 600 layers of
 // 256 x 256 tile quads at half alpha over a cleared back buffer. The reference device always
 // runs; the OpenGL device runs when a display with OpenGL is there (e.g. under xvfb-run).
+// Times are wall-clock times, so the OpenGL figures include the work of the renderer's own
+// threads. Each drawn frame differs from the one before (its clear colour alternates), or the
+// devices would leave it unsubmitted; the still-frame rows draw the same frame every time and
+// show what an unchanged frame costs. "shown/frame" counts the frames that reached the window.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,6 +13,7 @@
 #include <cstring>
 
 #include "platform/d3d8.h"
+#include "platform/d3d_test_hooks.h"
 #include "platform/windows.h"
 #include "support/test_device.h"
 
@@ -22,7 +27,9 @@ struct Vertex {
   float u, v;
 };
 
-void Layers(benchmark::State& state, D3DDEVTYPE type, bool present) {
+enum class Finish { ReadBack, Present, StillPresent };
+
+void Layers(benchmark::State& state, D3DDEVTYPE type, Finish finish) {
   TestDevice testDevice(type, 800, 600);
   IDirect3DDevice8* device = testDevice.device;
   if (device == nullptr) {
@@ -50,8 +57,11 @@ void Layers(benchmark::State& state, D3DDEVTYPE type, bool present) {
   device->SetStreamSource(0, buffer, sizeof(Vertex));
   device->SetVertexShader(kFvf);
 
+  const bool present = finish != Finish::ReadBack;
+  D3DCOLOR background = 0xFF000000;
   auto frame = [&] {
-    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    if (finish != Finish::StillPresent) background ^= 1;
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, background, 1.0f, 0);
     device->BeginScene();
     for (int layer = 0; layer < 8; ++layer)
       for (int i = 0; i < 12; ++i) {
@@ -83,10 +93,15 @@ void Layers(benchmark::State& state, D3DDEVTYPE type, bool present) {
     }
   };
   frame();  // uploads the tiles
+  platform::testing::TakeFrameCounts();
   for (auto _ : state) frame();
+  platform::testing::FrameCounts counts = platform::testing::TakeFrameCounts();
   state.counters["layers"] = 8;
-  state.counters["megapixels/s"] = benchmark::Counter(
-      8.0 * 800 * 600 / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["shown/frame"] =
+      static_cast<double>(counts.presented) / static_cast<double>(state.iterations());
+  if (finish != Finish::StillPresent)
+    state.counters["megapixels/s"] = benchmark::Counter(
+        8.0 * 800 * 600 / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 
   device->SetTexture(0, nullptr);
   device->SetStreamSource(0, nullptr, 0);
@@ -95,22 +110,30 @@ void Layers(benchmark::State& state, D3DDEVTYPE type, bool present) {
 }
 
 void BM_ReferenceDevice_8Layers_ReadBack(benchmark::State& state) {
-  Layers(state, D3DDEVTYPE_REF, false);
+  Layers(state, D3DDEVTYPE_REF, Finish::ReadBack);
 }
 void BM_ReferenceDevice_8Layers_Present(benchmark::State& state) {
-  Layers(state, D3DDEVTYPE_REF, true);
+  Layers(state, D3DDEVTYPE_REF, Finish::Present);
+}
+void BM_ReferenceDevice_8Layers_StillFrame(benchmark::State& state) {
+  Layers(state, D3DDEVTYPE_REF, Finish::StillPresent);
 }
 void BM_OpenGlDevice_8Layers_ReadBack(benchmark::State& state) {
-  Layers(state, D3DDEVTYPE_HAL, false);
+  Layers(state, D3DDEVTYPE_HAL, Finish::ReadBack);
 }
 void BM_OpenGlDevice_8Layers_Present(benchmark::State& state) {
-  Layers(state, D3DDEVTYPE_HAL, true);
+  Layers(state, D3DDEVTYPE_HAL, Finish::Present);
+}
+void BM_OpenGlDevice_8Layers_StillFrame(benchmark::State& state) {
+  Layers(state, D3DDEVTYPE_HAL, Finish::StillPresent);
 }
 
-BENCHMARK(BM_ReferenceDevice_8Layers_ReadBack)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReferenceDevice_8Layers_Present)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenGlDevice_8Layers_ReadBack)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenGlDevice_8Layers_Present)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceDevice_8Layers_ReadBack)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReferenceDevice_8Layers_Present)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReferenceDevice_8Layers_StillFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_OpenGlDevice_8Layers_ReadBack)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenGlDevice_8Layers_Present)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenGlDevice_8Layers_StillFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

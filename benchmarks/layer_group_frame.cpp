@@ -1,6 +1,10 @@
 // One frame of a layer group of 64 layers with motions running: the group's update and its
-// draw (clear, scene, render state, every layer), on the reference device and, where OpenGL
-// exists, on the HAL device.
+// draw (clear, scene, render state, every layer) and its Present, on the reference device and,
+// where OpenGL exists, on the HAL device. Present finishes the frame (for OpenGL it waits for
+// the renderer), and times are wall-clock times. The moving layers (and an alternating clear
+// colour) make every frame new; the still-frame rows draw the same group without updating it,
+// which the devices leave unsubmitted: what a still screen costs. "shown/frame" counts the
+// frames that reached the window.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -13,6 +17,7 @@
 #include "graphics/motion_keywords.h"
 #include "graphics/tiled_texture.h"
 #include "platform/d3d8.h"
+#include "platform/d3d_test_hooks.h"
 #include "platform/windows.h"
 #include "support/test_device.h"
 
@@ -45,6 +50,7 @@ struct Scene {
   Motion sway;
   MouseState mouse;
   KeyRecord keys{};
+  D3DCOLOR background = 0xFF000000u;
 
   bool Open(D3DDEVTYPE type) {
     testDevice = std::make_unique<TestDevice>(type, kWidth, kHeight);
@@ -64,13 +70,17 @@ struct Scene {
     return true;
   }
 
-  void Frame() {
-    group->Update();
-    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+  void Frame(bool still) {
+    if (!still) {
+      group->Update();
+      background ^= 1;
+    }
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, background, 1.0f, 0);
     device->BeginScene();
     group->SetupRenderState();
     group->Draw();
     device->EndScene();
+    device->Present(nullptr, nullptr, nullptr, nullptr);
   }
 
   ~Scene() {
@@ -79,21 +89,34 @@ struct Scene {
   }
 };
 
-void RunFrames(benchmark::State& state, D3DDEVTYPE type) {
+void RunFrames(benchmark::State& state, D3DDEVTYPE type, bool still) {
   Scene scene;
   if (!scene.Open(type)) {
     state.SkipWithError(type == D3DDEVTYPE_HAL ? "no OpenGL device here" : "no reference device");
     return;
   }
-  for (auto _ : state) scene.Frame();
+  scene.Frame(false);  // uploads the textures
+  platform::testing::TakeFrameCounts();
+  for (auto _ : state) scene.Frame(still);
+  platform::testing::FrameCounts counts = platform::testing::TakeFrameCounts();
   state.SetItemsProcessed(state.iterations());
   state.counters["layers"] = kLayers;
   state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                   benchmark::Counter::kIsRate);
+  state.counters["shown/frame"] =
+      static_cast<double>(counts.presented) / static_cast<double>(state.iterations());
 }
 
-void BM_LayerGroupFrameReference(benchmark::State& state) { RunFrames(state, D3DDEVTYPE_REF); }
-void BM_LayerGroupFrameOpenGl(benchmark::State& state) { RunFrames(state, D3DDEVTYPE_HAL); }
+void BM_LayerGroupFrameReference(benchmark::State& state) {
+  RunFrames(state, D3DDEVTYPE_REF, false);
+}
+void BM_LayerGroupStillFrameReference(benchmark::State& state) {
+  RunFrames(state, D3DDEVTYPE_REF, true);
+}
+void BM_LayerGroupFrameOpenGl(benchmark::State& state) { RunFrames(state, D3DDEVTYPE_HAL, false); }
+void BM_LayerGroupStillFrameOpenGl(benchmark::State& state) {
+  RunFrames(state, D3DDEVTYPE_HAL, true);
+}
 
 // The update alone: the motion step of every layer and the transforms.
 void BM_LayerGroupUpdateOnly(benchmark::State& state) {
@@ -106,8 +129,10 @@ void BM_LayerGroupUpdateOnly(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kLayers);
 }
 
-BENCHMARK(BM_LayerGroupFrameReference)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LayerGroupFrameOpenGl)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayerGroupFrameReference)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LayerGroupStillFrameReference)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_LayerGroupFrameOpenGl)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LayerGroupStillFrameOpenGl)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_LayerGroupUpdateOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

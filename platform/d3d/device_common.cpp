@@ -15,6 +15,9 @@ namespace {
 
 constexpr UINT kMaxTextureSize = 2048;
 constexpr UINT kMaxSurfaceSize = 16384;
+// A frame that draws more vertices than this between two clears of the whole back buffer is
+// carried out as it comes and not compared with the last one shown.
+constexpr size_t kMaxComparedVertices = size_t{1} << 20;
 
 UINT VerticesOf(D3DPRIMITIVETYPE type, UINT primitives) {
   switch (type) {
@@ -86,6 +89,7 @@ DeviceBase::DeviceBase(D3DDEVTYPE type) : type_(type) {
 }
 
 DeviceBase::~DeviceBase() {
+  if (eventObserver_) detail::RemoveEventObserver(eventObserver_);
   delete backBufferSurface_;
   if (creator_) creator_->Release();
 }
@@ -93,7 +97,25 @@ DeviceBase::~DeviceBase() {
 HRESULT DeviceBase::Initialise(IDirect3D8* creator, HWND window, D3DPRESENT_PARAMETERS* params) {
   if (!params) return D3DERR_INVALIDCALL;
   window_ = params->hDeviceWindow ? params->hDeviceWindow : window;
-  if (!detail::SdlWindowOf(window_)) return D3DERR_INVALIDCALL;
+  SDL_Window* sdl = detail::SdlWindowOf(window_);
+  if (!sdl) return D3DERR_INVALIDCALL;
+  // The picture must be shown again when the window system asks for it.
+  eventObserver_ = detail::AddEventObserver(
+      [exposed = exposed_, id = SDL_GetWindowID(sdl)](const SDL_Event& event) {
+        if (event.type != SDL_WINDOWEVENT || event.window.windowID != id) return;
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_RESIZED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+            exposed->store(true);
+            break;
+          default:
+            break;
+        }
+      });
   HRESULT hr = ApplyParameters(params);
   if (FAILED(hr)) return hr;
   creator_ = creator;
@@ -232,6 +254,9 @@ HRESULT DeviceBase::Reset(D3DPRESENT_PARAMETERS* params) {
   UnbindAll();
   ResetStates();
   inScene_ = false;
+  // A reset discards what was drawn; the window is drawn again by the next Present.
+  StartFrame();
+  ForgetShown();
   HRESULT hr = ApplyParameters(params);
   if (FAILED(hr)) return hr;
   lost_ = false;
@@ -249,9 +274,42 @@ HRESULT DeviceBase::Present(const RECT* sourceRect, const RECT* destRect, HWND d
     lossCooperative_.assign(loss->cooperativeLevel.begin(), loss->cooperativeLevel.end());
     lossReset_.assign(loss->reset.begin(), loss->reset.end());
   }
-  if (lost_) return D3DERR_DEVICELOST;
+  if (lost_) {
+    // Nothing is shown; what was drawn before the loss stays readable as before.
+    RunWaiting();
+    StartFrame();
+    ForgetShown();
+    return D3DERR_DEVICELOST;
+  }
   if (!detail::SdlWindowOf(window_)) return D3DERR_INVALIDCALL;
-  return PresentTarget();
+
+  // Unchanged: the frame draws what the window shows (or draws nothing on a back buffer that
+  // holds it).
+  bool unchanged =
+      frameEmpty_ ? backBufferShown_ : frameStartsClean_ && shownKnown_ && SameAsShown();
+  // The back buffer must hold the frame as drawn, for a later read-back and for the next frame.
+  if (!(unchanged && carriedOut_ == 0 && backBufferShown_)) RunWaiting();
+  WindowLook look = LookOfWindow();
+  bool stale = exposed_->exchange(false) || windowStale_ || !(look == shownLook_);
+  HRESULT hr = D3D_OK;
+  if (unchanged && !stale) {
+    CountPresent(false);
+  } else {
+    hr = PresentTarget();
+    windowStale_ = FAILED(hr);
+    shownLook_ = look;
+    CountPresent(true);
+  }
+  if (!frameEmpty_ && !unchanged) {
+    frame_.swap(shown_);
+    frameVertices_.swap(shownVertices_);
+    shownKnown_ = frameStartsClean_;
+  } else if (frameEmpty_ && !backBufferShown_) {
+    shownKnown_ = false;
+  }
+  backBufferShown_ = true;
+  StartFrame();
+  return hr;
 }
 
 HRESULT DeviceBase::GetBackBuffer(UINT index, D3DBACKBUFFER_TYPE type,
@@ -340,13 +398,13 @@ HRESULT DeviceBase::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOL
   if (!(flags & D3DCLEAR_TARGET) || lost_) return D3D_OK;
   PixelRect view = ViewportRect();
   if (count == 0 || !rects) {
-    ClearTarget(view, colour);
+    AddClear(view, colour);
     return D3D_OK;
   }
   for (DWORD i = 0; i < count; ++i) {
     PixelRect r{std::max<int>(rects[i].x1, view.left), std::max<int>(rects[i].y1, view.top),
                 std::min<int>(rects[i].x2, view.right), std::min<int>(rects[i].y2, view.bottom)};
-    if (r.left < r.right && r.top < r.bottom) ClearTarget(r, colour);
+    if (r.left < r.right && r.top < r.bottom) AddClear(r, colour);
   }
   return D3D_OK;
 }
@@ -483,16 +541,16 @@ HRESULT DeviceBase::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT 
   }
 
   // Triangles in a consistent winding (every second one of a strip is turned round), culled as
-  // the cull mode says: clockwise on screen is the front.
+  // the cull mode says: clockwise on screen is the front. They go to the frame's store.
   DWORD cull = renderStates_[D3DRS_CULLMODE];
-  triangles_.clear();
+  const size_t firstVertex = frameVertices_.size();
   auto add = [&](const RasterVertex& a, const RasterVertex& b, const RasterVertex& c) {
     double area = (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
                   (static_cast<double>(c.x) - a.x) * (static_cast<double>(b.y) - a.y);
     if ((cull == D3DCULL_CCW && area < 0) || (cull == D3DCULL_CW && area > 0)) return;
-    triangles_.push_back(a);
-    triangles_.push_back(b);
-    triangles_.push_back(c);
+    frameVertices_.push_back(a);
+    frameVertices_.push_back(b);
+    frameVertices_.push_back(c);
   };
   for (UINT k = 0; k < primitiveCount; ++k) {
     switch (type) {
@@ -510,12 +568,145 @@ HRESULT DeviceBase::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT 
         break;
     }
   }
-  if (triangles_.empty()) return D3D_OK;
-  PixelRect clip = ViewportRect();
-  clip.right = std::min<int>(clip.right, static_cast<int>(backBuffer_.width));
-  clip.bottom = std::min<int>(clip.bottom, static_cast<int>(backBuffer_.height));
-  DrawTriangles(triangles_.data(), triangles_.size() / 3, textures_[0], Pipeline(), clip);
+  if (frameVertices_.size() == firstVertex) return D3D_OK;
+  FrameCommand command;
+  command.kind = FrameCommand::Kind::Draw;
+  command.rect = ViewportRect();
+  command.rect.right = std::min<int>(command.rect.right, static_cast<int>(backBuffer_.width));
+  command.rect.bottom = std::min<int>(command.rect.bottom, static_cast<int>(backBuffer_.height));
+  command.pipeline = Pipeline();
+  command.texture = textures_[0];
+  if (command.texture) {
+    command.textureVersion = command.texture->version;
+    command.texture->pendingMark = pendingMark_;
+  }
+  command.firstVertex = firstVertex;
+  command.vertexCount = frameVertices_.size() - firstVertex;
+  frame_.push_back(command);
+  frameEmpty_ = false;
+  if (frameVertices_.size() > kMaxComparedVertices) {
+    frameStartsClean_ = false;
+    RunWaiting();
+  }
   return D3D_OK;
+}
+
+// ---- the frame's commands ---------------------------------------------------------------------
+
+// A clear of the whole back buffer makes everything before it in the frame invisible: the frame
+// starts again from it, and can then be compared with the one shown.
+void DeviceBase::AddClear(const PixelRect& rect, D3DCOLOR colour) {
+  PixelRect whole{0, 0, static_cast<int>(backBuffer_.width), static_cast<int>(backBuffer_.height)};
+  if (rect == whole) {
+    frame_.clear();
+    frameVertices_.clear();
+    carriedOut_ = 0;
+    ++pendingMark_;
+    frameStartsClean_ = true;
+  }
+  FrameCommand command;
+  command.kind = FrameCommand::Kind::Clear;
+  command.rect = rect;
+  command.colour = colour;
+  frame_.push_back(command);
+  frameEmpty_ = false;
+}
+
+void DeviceBase::RunWaiting() {
+  if (carriedOut_ == frame_.size()) return;
+  int ran = 0;
+  for (size_t i = carriedOut_; i < frame_.size(); ++i, ++ran) {
+    const FrameCommand& command = frame_[i];
+    if (command.kind == FrameCommand::Kind::Clear)
+      ClearTarget(command.rect, command.colour);
+    else
+      DrawTriangles(frameVertices_.data() + command.firstVertex, command.vertexCount / 3,
+                    command.texture, command.pipeline, command.rect);
+  }
+  CountSubmitted(ran);
+  carriedOut_ = frame_.size();
+  ++pendingMark_;
+  backBufferShown_ = false;
+  // A frame that cannot be compared keeps nothing of what it carried out.
+  if (!frameStartsClean_) {
+    frame_.clear();
+    frameVertices_.clear();
+    carriedOut_ = 0;
+  }
+}
+
+void DeviceBase::StartFrame() {
+  frame_.clear();
+  frameVertices_.clear();
+  carriedOut_ = 0;
+  ++pendingMark_;
+  frameStartsClean_ = false;
+  frameEmpty_ = true;
+}
+
+bool DeviceBase::SameAsShown() const {
+  if (frame_.size() != shown_.size() || frameVertices_.size() != shownVertices_.size())
+    return false;
+  for (size_t i = 0; i < frame_.size(); ++i) {
+    const FrameCommand& a = frame_[i];
+    const FrameCommand& b = shown_[i];
+    if (a.kind != b.kind || !(a.rect == b.rect) || a.colour != b.colour ||
+        !(a.pipeline == b.pipeline) || a.textureVersion != b.textureVersion ||
+        a.firstVertex != b.firstVertex || a.vertexCount != b.vertexCount)
+      return false;
+  }
+  static_assert(sizeof(RasterVertex) == 20, "vertices are compared as bytes");
+  return frameVertices_.empty() ||
+         std::memcmp(frameVertices_.data(), shownVertices_.data(),
+                     frameVertices_.size() * sizeof(RasterVertex)) == 0;
+}
+
+WindowLook DeviceBase::LookOfWindow() const {
+  WindowLook look;
+  if (SDL_Window* window = detail::SdlWindowOf(window_)) {
+    SDL_GetWindowSize(window, &look.width, &look.height);
+    look.flags = SDL_GetWindowFlags(window) &
+                 (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_SHOWN | SDL_WINDOW_HIDDEN |
+                  SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED);
+  }
+  return look;
+}
+
+void DeviceBase::ForgetShown() {
+  shown_.clear();
+  shownVertices_.clear();
+  shownKnown_ = false;
+  backBufferShown_ = false;
+  windowStale_ = true;
+}
+
+void DeviceBase::TextureChanging(Texture& texture) {
+  if (texture.pendingMark == pendingMark_) RunWaiting();
+}
+
+void DeviceBase::TextureGoing(Texture& texture) {
+  if (texture.pendingMark == pendingMark_) RunWaiting();
+  ForgetTexture(texture);
+}
+
+// The back buffer is read or written through its surface: it must hold the frame as drawn.
+void DeviceBase::SurfaceLocking(DWORD flags) {
+  RunWaiting();
+  BackBufferLocking();
+}
+
+// Written pixels belong to the frame, which now depends on what the back buffer held.
+void DeviceBase::SurfaceUnlocked(bool written) {
+  if (!written) return;
+  BackBufferWritten();
+  frameStartsClean_ = false;
+  frameEmpty_ = false;
+  backBufferShown_ = false;
+  if (!frame_.empty()) {
+    frame_.clear();
+    frameVertices_.clear();
+    carriedOut_ = 0;
+  }
 }
 
 }  // namespace platform::d3d

@@ -1,12 +1,21 @@
 // What both device types share: the state, the checks of every call, vertex reading and triangle
-// assembly, the back buffer surface, presentation parameters and device loss. A device type
-// supplies the back buffer's storage, clearing, drawing and presenting. Only platform/d3d/
-// includes this header.
+// assembly, the frame's recorded clears and draws, the back buffer surface, presentation
+// parameters and device loss. A device type supplies the back buffer's storage, clearing,
+// drawing and presenting. Only platform/d3d/ includes this header.
+//
+// Clears and draws are recorded, not carried out at the call: a frame's commands run on the back
+// buffer at Present, or earlier when something needs them done (the back buffer is locked, or a
+// texture they draw with is about to be written or to go). A frame that begins with a clear of
+// the whole back buffer is compared at Present with the last one shown; when both are the same
+// commands on the same texture pixels, and the window has not been exposed, resized, reset or
+// switched since, the picture on screen is already that frame and Present does nothing; so does
+// a Present with nothing drawn since the last one.
 #pragma once
 
 #include <array>
 #include <atomic>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "platform/d3d/resources.h"
@@ -25,6 +34,27 @@ struct VertexLayout {
 };
 // Only pre-transformed positions (D3DFVF_XYZRHW) are drawn.
 VertexLayout LayoutOfFvf(DWORD fvf);
+
+// One recorded clear or draw call of a frame.
+struct FrameCommand {
+  enum class Kind : uint8_t { Clear, Draw };
+  Kind kind = Kind::Clear;
+  PixelRect rect;           // the pixels cleared, or the clip of a draw
+  D3DCOLOR colour = 0;      // the clear colour
+  PixelPipeline pipeline;   // of a draw
+  // The texture a draw samples; it stays alive and unchanged while the command waits.
+  Texture* texture = nullptr;
+  uint64_t textureVersion = 0;  // its Texture::version at the call; 0 without a texture
+  size_t firstVertex = 0;   // the draw's triangles in the frame's vertex store
+  size_t vertexCount = 0;
+};
+
+// Size and state of the window as the last Present found it.
+struct WindowLook {
+  int width = 0, height = 0;
+  uint32_t flags = 0;
+  bool operator==(const WindowLook&) const = default;
+};
 
 D3DCAPS8 CapsOf(D3DDEVTYPE type);
 
@@ -70,13 +100,12 @@ class DeviceBase : public IDirect3DDevice8, public SurfaceOwner {
   // The back buffer surface's container.
   ULONG OwnerAddRef() override { return AddRef(); }
   ULONG OwnerRelease() override { return Release(); }
-  void SurfaceLocking(DWORD flags) override { BackBufferLocking(); }
-  void SurfaceUnlocked(bool written) override {
-    if (written) BackBufferWritten();
-  }
+  void SurfaceLocking(DWORD flags) override;
+  void SurfaceUnlocked(bool written) override;
 
-  // A texture is going: the device type drops what it keeps for it.
-  virtual void ForgetTexture(Texture& texture) {}
+  // A texture is about to be written or to go: the waiting commands that draw with it run first.
+  void TextureChanging(Texture& texture);
+  void TextureGoing(Texture& texture);
 
  protected:
   explicit DeviceBase(D3DDEVTYPE type);
@@ -96,6 +125,8 @@ class DeviceBase : public IDirect3DDevice8, public SurfaceOwner {
   virtual void BackBufferWritten() {}
   // Runs once, while the device is still whole, before it is deleted.
   virtual void Shutdown() {}
+  // A texture is going: the device type drops what it keeps for it.
+  virtual void ForgetTexture(Texture& texture) {}
 
   HWND window_ = nullptr;
   D3DPRESENT_PARAMETERS params_ = {};
@@ -109,6 +140,18 @@ class DeviceBase : public IDirect3DDevice8, public SurfaceOwner {
   PixelPipeline Pipeline() const;
   void Record(D3DPRIMITIVETYPE type, UINT primitiveCount, const BYTE* first, UINT count,
               UINT stride, const VertexLayout& layout);
+
+  // ---- the frame's commands ----
+  void AddClear(const PixelRect& rect, D3DCOLOR colour);
+  // Carries out the commands that wait.
+  void RunWaiting();
+  // Forgets the frame's commands (carried out or not) and starts an empty one.
+  void StartFrame();
+  // The frame's commands are the ones the window shows.
+  bool SameAsShown() const;
+  WindowLook LookOfWindow() const;
+  // Everything drawn on the window must be drawn again.
+  void ForgetShown();
 
   D3DDEVTYPE type_;
   IDirect3D8* creator_ = nullptr;
@@ -130,7 +173,25 @@ class DeviceBase : public IDirect3DDevice8, public SurfaceOwner {
   std::deque<HRESULT> lossReset_;
 
   std::vector<RasterVertex> vertices_;   // reused by every draw
-  std::vector<RasterVertex> triangles_;  // reused by every draw
+
+  // The frame being made: its commands since its last clear of the whole back buffer (or since
+  // the last Present when there was none), and their triangles.
+  std::vector<FrameCommand> frame_;
+  std::vector<RasterVertex> frameVertices_;
+  size_t carriedOut_ = 0;         // frame_[0, carriedOut_) have run on the back buffer
+  bool frameStartsClean_ = false; // frame_ begins with a clear of the whole back buffer
+  bool frameEmpty_ = true;        // nothing cleared, drawn or written since the last Present
+  uint64_t pendingMark_ = 1;      // see Texture::pendingMark; moves on whenever none waits
+  // The frame the window shows.
+  std::vector<FrameCommand> shown_;
+  std::vector<RasterVertex> shownVertices_;
+  bool shownKnown_ = false;       // the window shows what shown_ draws
+  bool backBufferShown_ = false;  // the back buffer holds what the window shows
+  bool windowStale_ = true;       // the window must be drawn again whatever the frame
+  WindowLook shownLook_;
+  // Set by the SDL events that ask for the window to be drawn again.
+  std::shared_ptr<std::atomic<bool>> exposed_ = std::make_shared<std::atomic<bool>>(true);
+  int eventObserver_ = 0;
 };
 
 }  // namespace platform::d3d

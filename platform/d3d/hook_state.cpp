@@ -1,4 +1,5 @@
 // The state behind the Direct3D test controls.
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -25,6 +26,11 @@ HookState& State() {
   static HookState state;
   return state;
 }
+
+// Counted on every frame, so kept apart from the lock.
+std::atomic<int64_t> presentedFrames{0};
+std::atomic<int64_t> unchangedFrames{0};
+std::atomic<int64_t> submittedCommands{0};
 
 }  // namespace
 
@@ -63,6 +69,10 @@ void AddDrawRecord(testing::DrawRecord record) {
   std::lock_guard guard(state.lock);
   if (state.recording) state.records.push_back(std::move(record));
 }
+
+void CountPresent(bool shown) { ++(shown ? presentedFrames : unchangedFrames); }
+
+void CountSubmitted(int commands) { submittedCommands += commands; }
 
 }  // namespace platform::d3d
 
@@ -105,7 +115,16 @@ std::vector<DrawRecord> TakeDrawRecords() {
   return records;
 }
 
+FrameCounts TakeFrameCounts() {
+  FrameCounts counts;
+  counts.presented = d3d::presentedFrames.exchange(0);
+  counts.unchanged = d3d::unchangedFrames.exchange(0);
+  counts.submitted = d3d::submittedCommands.exchange(0);
+  return counts;
+}
+
 void ResetD3dTestHooks() {
+  TakeFrameCounts();
   auto& state = d3d::State();
   std::lock_guard guard(state.lock);
   state.pendingLoss.reset();

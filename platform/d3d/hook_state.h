@@ -15,5 +15,9 @@ HRESULT InjectedFailure(testing::D3dCall call);
 testing::HalMode CurrentHalMode();
 bool RecordingDraws();
 void AddDrawRecord(testing::DrawRecord record);
+// Present showed a frame in the window (true) or found it unchanged (false).
+void CountPresent(bool shown);
+// Clears and draw calls carried out on a back buffer.
+void CountSubmitted(int commands);
 
 }  // namespace platform::d3d

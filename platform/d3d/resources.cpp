@@ -19,6 +19,11 @@ bool IsSupportedPixelFormat(D3DFORMAT format) {
   return format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8;
 }
 
+uint64_t NewContentVersion() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
+
 // ---- DeviceChild ----------------------------------------------------------------------------
 
 DeviceChild::DeviceChild(DeviceBase* device) : device_(device) { device_->AddRef(); }
@@ -124,13 +129,18 @@ IDirect3DSurface8* ImageSurface::Create(DeviceBase* device, UINT width, UINT hei
 Texture::Texture(DeviceBase* device, UINT width, UINT height, DWORD usage, D3DFORMAT format,
                  D3DPOOL pool)
     : DeviceChild(device),
+      version(NewContentVersion()),
       level_(new Surface(device, this, &image_, usage, pool)) {
   image_.Allocate(width, height, format);
 }
 
 Texture::~Texture() {
-  Device()->ForgetTexture(*this);
+  Device()->TextureGoing(*this);
   delete level_;
+}
+
+void Texture::SurfaceLocking(DWORD flags) {
+  if (!(flags & D3DLOCK_READONLY)) Device()->TextureChanging(*this);
 }
 
 HRESULT Texture::QueryInterface(REFIID iid, void** object) {

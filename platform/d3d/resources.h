@@ -31,6 +31,9 @@ struct Image {
 
 bool IsSupportedPixelFormat(D3DFORMAT format);
 
+// A number that no earlier call returned (never 0).
+uint64_t NewContentVersion();
+
 // What a surface tells its container when it is locked and unlocked.
 class SurfaceOwner {
  public:
@@ -127,13 +130,19 @@ class Texture final : public IDirect3DTexture8, public DeviceChild, public Surfa
 
   ULONG OwnerAddRef() override { return AddPublicRef(); }
   ULONG OwnerRelease() override { return ReleasePublicRef(); }
+  void SurfaceLocking(DWORD flags) override;
   void SurfaceUnlocked(bool written) override {
-    if (written) ++version;
+    if (written) version = NewContentVersion();
   }
 
   const Image& Pixels() const { return image_; }
-  // Grows with every unlock that may have written, so a device can tell a stale copy.
-  uint64_t version = 1;
+  // Names the texture's pixels: taken anew (never twice by any texture of the process) at
+  // creation and by every unlock that may have written, so a device can tell a stale copy and
+  // a frame can tell whether the pixels it drew with are still the same.
+  uint64_t version;
+  // Equal to its device's pending mark while a frame command that waits to be carried out draws
+  // with this texture.
+  uint64_t pendingMark = 0;
   // The OpenGL device's texture name and the version it holds (0: none).
   unsigned glName = 0;
   uint64_t glVersion = 0;

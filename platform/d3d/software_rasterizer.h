@@ -29,11 +29,13 @@ struct PixelPipeline {
   bool blend = false;
   DWORD srcBlend = D3DBLEND_ONE;
   DWORD destBlend = D3DBLEND_ZERO;
+  bool operator==(const PixelPipeline&) const = default;
 };
 
 // Pixels that drawing may change: [left, right) x [top, bottom).
 struct PixelRect {
   int left = 0, top = 0, right = 0, bottom = 0;
+  bool operator==(const PixelRect&) const = default;
 };
 
 struct RasterTarget {

@@ -1,8 +1,10 @@
 // Controls that tests use to drive the Direct3D layer: device loss with scripted recovery
-// results, injected failures, the choice of whether the OpenGL (HAL) device exists, and a log of
-// what every DrawPrimitive drew. The game's own code never includes this header.
+// results, injected failures, the choice of whether the OpenGL (HAL) device exists, a log of
+// what every DrawPrimitive drew, and counts of the frames shown and left unchanged. The game's
+// own code never includes this header.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/d3d8.h"
@@ -57,11 +59,22 @@ struct DrawRecord {
   UINT primitiveCount;
   std::vector<DrawnVertex> vertices;  // the vertices the call read, in order
 };
-// While on, every DrawPrimitive that draws is logged (it renders as usual as well).
+// While on, every DrawPrimitive that draws is logged (it renders as usual as well); the log is
+// taken at the call, whether the frame is later carried out or found unchanged.
 void RecordDraws(bool on);
 std::vector<DrawRecord> TakeDrawRecords();
 
-// Back to the start state: no pending loss, no failures, HAL probed, no log.
+// ---- frame counts ---------------------------------------------------------------------------
+// What the devices did with their frames, over every device since the last TakeFrameCounts or
+// ResetD3dTestHooks.
+struct FrameCounts {
+  int64_t presented = 0;  // Presents that showed a frame in the window
+  int64_t unchanged = 0;  // Presents of the frame the window already showed: nothing was shown
+  int64_t submitted = 0;  // clears and draw calls carried out on a back buffer
+};
+FrameCounts TakeFrameCounts();
+
+// Back to the start state: no pending loss, no failures, HAL probed, no log, counts at 0.
 void ResetD3dTestHooks();
 
 }  // namespace platform::testing

@@ -111,7 +111,7 @@ TEST(OpenGlDevice, MatchesReferenceDeviceUnderXvfb) {
   std::string output;
   int status = RunChild(server.Display(), &output);
   EXPECT_EQ(status, 0) << output;
-  EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+  EXPECT_NE(output.find("[  PASSED  ] 2 tests"), std::string::npos) << output;
   EXPECT_EQ(output.find("SKIPPED"), std::string::npos) << output;
 }
 
@@ -159,6 +159,59 @@ TEST(OpenGlDeviceChild, DISABLED_ScenesMatchReference) {
   backBuffer->UnlockRect();
   backBuffer->Release();
   EXPECT_EQ(ReadBackBuffer(gl.device).At(5, 3), 0xFF123456u);
+}
+
+// In the child: a still frame costs the OpenGL device nothing; an expose shows it again without
+// drawing, a changed texture draws it again, and the back buffer reads as drawn throughout.
+TEST(OpenGlDeviceChild, DISABLED_StillFrameIsNotSubmitted) {
+  if (!std::getenv(kChildVariable)) GTEST_SKIP() << "runs in the child of MatchesReferenceDeviceUnderXvfb";
+  using platform::testing::TakeFrameCounts;
+  DeviceSet gl(D3DDEVTYPE_HAL);
+  ASSERT_NE(gl.device, nullptr) << "no OpenGL device: " << std::hex << gl.created;
+  ShowWindow(gl.window, SW_SHOW);
+  PumpMouseMove();
+  IDirect3DTexture8* texture = MakeTexture(gl.device, 256, 256, DistinctTexel);
+  auto draw = [&] {
+    gl.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF102030, 1.0f, 0);
+    gl.device->BeginScene();
+    SetSpriteState(gl.device);
+    DrawRectQuad(gl.device, gl.quad, texture, 9.5f, 9.5f, 265.5f, 265.5f, 0, 0, 1, 1, 0xFFFFFFFF);
+    gl.device->EndScene();
+    EXPECT_EQ(gl.device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    return TakeFrameCounts();
+  };
+  EXPECT_EQ(draw().presented, 1);
+  Frame first = ReadBackBuffer(gl.device);
+  EXPECT_EQ(first.At(12, 11), DistinctTexel(2, 1));
+  for (int frame = 0; frame < 3; ++frame) {
+    auto still = draw();
+    EXPECT_EQ(still.presented, 0);
+    EXPECT_EQ(still.unchanged, 1);
+    EXPECT_EQ(still.submitted, 0);
+  }
+  EXPECT_EQ(ReadBackBuffer(gl.device).pixels, first.pixels);
+
+  SDL_Event expose = {};
+  expose.type = SDL_WINDOWEVENT;
+  expose.window.event = SDL_WINDOWEVENT_EXPOSED;
+  for (Uint32 id = 1; id < 4096; ++id)
+    if (SDL_Window* w = SDL_GetWindowFromID(id))
+      if (std::string(SDL_GetWindowTitle(w)) == "d3d test") expose.window.windowID = id;
+  SDL_PushEvent(&expose);
+  PumpMouseMove();
+  auto exposed = draw();
+  EXPECT_EQ(exposed.presented, 1);
+  EXPECT_EQ(exposed.submitted, 0);
+
+  D3DLOCKED_RECT locked;
+  ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+  static_cast<uint32_t*>(locked.pBits)[1 * 256 + 2] = 0xFF654321;
+  texture->UnlockRect(0);
+  auto changed = draw();
+  EXPECT_EQ(changed.presented, 1);
+  EXPECT_EQ(changed.submitted, 2);
+  EXPECT_EQ(ReadBackBuffer(gl.device).At(12, 11), 0xFF654321u);
+  texture->Release();
 }
 
 }  // namespace

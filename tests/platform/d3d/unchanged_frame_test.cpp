@@ -1,0 +1,333 @@
+// A frame identical to the one on screen is neither carried out nor presented; every change of
+// what it draws, and every expose, resize or reset of the window, shows it again. Whatever was
+// skipped, the window and the back buffer show the frame as drawn.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "d3d_test_support.h"
+
+namespace d3d_test {
+namespace {
+
+using platform::testing::FrameCounts;
+using platform::testing::TakeFrameCounts;
+
+// What one test frame draws: a clear, then one textured quad.
+struct FrameSpec {
+  D3DCOLOR clear = 0xFF203040;
+  float left = 10.0f;
+  D3DCOLOR diffuse = 0xFFFFFFFF;
+  DWORD destBlend = D3DBLEND_INVSRCALPHA;
+  DWORD colorOp = D3DTOP_MODULATE;
+  DWORD viewportWidth = kWidth;     // of the draw; the clear is of the whole back buffer
+  uint32_t markTexel = 0xFF00FF00;  // the texel at (5, 5)
+  bool secondTexture = false;       // drawn with the other texture of the same texels
+};
+
+uint32_t SpecTexel(const FrameSpec& spec, int x, int y) {
+  return x == 5 && y == 5 ? spec.markTexel : DistinctTexel(x, y);
+}
+
+// Both textures of a device, filled for the spec.
+struct TexturePair {
+  IDirect3DTexture8* first = nullptr;
+  IDirect3DTexture8* second = nullptr;
+  TexturePair(IDirect3DDevice8* device, const FrameSpec& spec) {
+    auto texel = [&](int x, int y) { return SpecTexel(spec, x, y); };
+    first = MakeTexture(device, 256, 256, texel);
+    second = MakeTexture(device, 256, 256, texel);
+  }
+  ~TexturePair() {
+    if (first) first->Release();
+    if (second) second->Release();
+  }
+  TexturePair(const TexturePair&) = delete;
+  TexturePair& operator=(const TexturePair&) = delete;
+};
+
+void DrawSpec(IDirect3DDevice8* device, IDirect3DVertexBuffer8* quad, const TexturePair& textures,
+              const FrameSpec& spec) {
+  SetSpriteState(device);
+  device->SetRenderState(D3DRS_DESTBLEND, spec.destBlend);
+  device->SetTextureStageState(0, D3DTSS_COLOROP, spec.colorOp);
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, spec.clear, 1.0f, 0);
+  D3DVIEWPORT8 viewport = {0, 0, spec.viewportWidth, kHeight, 0.0f, 1.0f};
+  device->SetViewport(&viewport);
+  device->BeginScene();
+  float x0 = spec.left - 0.5f, y0 = 19.5f;
+  DrawRectQuad(device, quad, spec.secondTexture ? textures.second : textures.first, x0, y0,
+               x0 + 256.0f, y0 + 256.0f, 0, 0, 1, 1, spec.diffuse);
+  device->EndScene();
+}
+
+// The frame as a device without history draws it.
+Frame FreshFrame(const FrameSpec& spec) {
+  DeviceSet fresh(D3DDEVTYPE_REF);
+  if (!fresh.device) return {};
+  TexturePair textures(fresh.device, spec);
+  DrawSpec(fresh.device, fresh.quad, textures, spec);
+  return ReadBackBuffer(fresh.device);
+}
+
+// The picture in the test window's SDL surface as 0x00RRGGBB (only one test window may live).
+Frame WindowPicture() {
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; id < 4096; ++id)
+    if (SDL_Window* w = SDL_GetWindowFromID(id))
+      if (std::string(SDL_GetWindowTitle(w)) == "d3d test") window = w;
+  SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+  Frame frame;
+  if (!surface || surface->format->BytesPerPixel != 4) return frame;
+  frame.width = surface->w;
+  frame.height = surface->h;
+  for (int y = 0; y < surface->h; ++y)
+    for (int x = 0; x < surface->w; ++x) {
+      uint32_t raw = *reinterpret_cast<uint32_t*>(static_cast<BYTE*>(surface->pixels) +
+                                                  y * surface->pitch + x * 4);
+      Uint8 r, g, b;
+      SDL_GetRGB(raw, surface->format, &r, &g, &b);
+      frame.pixels.push_back(static_cast<uint32_t>(r) << 16 | g << 8 | b);
+    }
+  return frame;
+}
+
+Frame WithoutAlpha(Frame frame) {
+  for (uint32_t& p : frame.pixels) p &= 0x00FFFFFF;
+  return frame;
+}
+
+void ExpectSameFrame(const Frame& actual, const Frame& expected, const char* what) {
+  ASSERT_EQ(actual.width, expected.width) << what;
+  ASSERT_EQ(actual.height, expected.height) << what;
+  size_t wrong = 0;
+  for (size_t i = 0; i < actual.pixels.size(); ++i)
+    if ((actual.pixels[i] & 0xFFFFFF) != (expected.pixels[i] & 0xFFFFFF) && ++wrong <= 3)
+      ADD_FAILURE() << what << ": pixel " << i % actual.width << "," << i / actual.width
+                    << " is " << std::hex << actual.pixels[i] << ", not " << expected.pixels[i];
+  EXPECT_EQ(wrong, 0u) << what;
+}
+
+void PushWindowEvent(Uint8 kind) {
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; id < 4096; ++id)
+    if (SDL_Window* w = SDL_GetWindowFromID(id))
+      if (std::string(SDL_GetWindowTitle(w)) == "d3d test") window = w;
+  ASSERT_NE(window, nullptr);
+  SDL_Event event = {};
+  event.type = SDL_WINDOWEVENT;
+  event.window.windowID = SDL_GetWindowID(window);
+  event.window.event = kind;
+  SDL_PushEvent(&event);
+  PumpMouseMove();
+}
+
+class UnchangedFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(set.device, nullptr);
+    textures = std::make_unique<TexturePair>(set.device, spec);
+    ASSERT_NE(textures->first, nullptr);
+    TakeFrameCounts();
+  }
+  void TearDown() override {
+    textures.reset();
+    platform::testing::ResetD3dTestHooks();
+  }
+
+  FrameCounts DrawAndPresent() {
+    DrawSpec(set.device, set.quad, *textures, spec);
+    EXPECT_EQ(set.device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    return TakeFrameCounts();
+  }
+
+  // The window shows the back buffer, and the back buffer what a new device draws for the spec.
+  void ExpectShownAsDrawn() {
+    Frame drawn = ReadBackBuffer(set.device);
+    Frame shown = WindowPicture();
+    if (shown.width == drawn.width && shown.height == drawn.height)
+      ExpectSameFrame(shown, WithoutAlpha(drawn), "window");
+    ExpectSameFrame(drawn, FreshFrame(spec), "back buffer");
+  }
+
+  void WriteMarkTexel(uint32_t value) {
+    spec.markTexel = value;
+    D3DLOCKED_RECT locked;
+    RECT one = {5, 5, 6, 6};
+    ASSERT_EQ(textures->first->LockRect(0, &locked, &one, 0), D3D_OK);
+    *static_cast<uint32_t*>(locked.pBits) = value;
+    textures->first->UnlockRect(0);
+  }
+
+  DeviceSet set{D3DDEVTYPE_REF};
+  FrameSpec spec;
+  std::unique_ptr<TexturePair> textures;
+};
+
+TEST_F(UnchangedFrameTest, IdenticalFrameIsNeitherCarriedOutNorPresented) {
+  FrameCounts first = DrawAndPresent();
+  EXPECT_EQ(first.presented, 1);
+  EXPECT_EQ(first.submitted, 2);  // the clear and the quad
+  for (int frame = 0; frame < 3; ++frame) {
+    FrameCounts again = DrawAndPresent();
+    EXPECT_EQ(again.presented, 0);
+    EXPECT_EQ(again.unchanged, 1);
+    EXPECT_EQ(again.submitted, 0);
+  }
+  ExpectShownAsDrawn();
+  // A Present with nothing drawn since shows nothing new either.
+  EXPECT_EQ(set.device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  EXPECT_EQ(TakeFrameCounts().unchanged, 1);
+}
+
+// Each change is made after the same frame was shown twice; the frame after it must be shown
+// (and carried out unless only the window asked for it), and the one after that is steady again.
+TEST_F(UnchangedFrameTest, EveryChangeShowsTheFrameAgain) {
+  struct Change {
+    const char* name;
+    std::function<void()> make;
+    bool carriedOut;  // false: only the window changed, the back buffer still holds the frame
+  };
+  const Change changes[] = {
+      {"clear colour", [&] { spec.clear = 0xFF203041; }, true},
+      {"vertex position", [&] { spec.left += 1.0f; }, true},
+      {"vertex colour", [&] { spec.diffuse = 0xFFFFFFFE; }, true},
+      {"render state", [&] { spec.destBlend = D3DBLEND_ONE; }, true},
+      {"texture stage state", [&] { spec.colorOp = D3DTOP_SELECTARG2; }, true},
+      {"viewport", [&] { spec.viewportWidth = 100; }, true},
+      {"texture content", [&] { WriteMarkTexel(0xFF0000FF); }, true},
+      {"other texture, same texels", [&] { spec.secondTexture = true; }, true},
+      {"expose", [&] { PushWindowEvent(SDL_WINDOWEVENT_EXPOSED); }, false},
+      {"shown", [&] { PushWindowEvent(SDL_WINDOWEVENT_SHOWN); }, false},
+      {"resize",
+       [&] { SetWindowPos(set.window, nullptr, 0, 0, 900, 600, SWP_NOMOVE | SWP_NOZORDER); },
+       false},
+      {"reset",
+       [&] {
+         D3DPRESENT_PARAMETERS params = WindowedParameters(set.window);
+         ASSERT_EQ(set.device->Reset(&params), D3D_OK);
+       },
+       true},
+      {"full screen",
+       [&] {
+         D3DPRESENT_PARAMETERS full = WindowedParameters(set.window);
+         full.Windowed = FALSE;
+         full.SwapEffect = D3DSWAPEFFECT_COPY;
+         ASSERT_EQ(set.device->Reset(&full), D3D_OK);
+       },
+       true},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    DrawAndPresent();
+    ASSERT_EQ(DrawAndPresent().unchanged, 1);
+    change.make();
+    FrameCounts after = DrawAndPresent();
+    EXPECT_EQ(after.presented, 1);
+    EXPECT_EQ(after.unchanged, 0);
+    if (change.carriedOut)
+      EXPECT_EQ(after.submitted, 2);
+    else
+      EXPECT_EQ(after.submitted, 0);
+    ExpectShownAsDrawn();
+    FrameCounts steady = DrawAndPresent();
+    EXPECT_EQ(steady.presented, 0);
+    EXPECT_EQ(steady.unchanged, 1);
+  }
+}
+
+// A frame that does not clear the whole back buffer draws over the last one, so it is always
+// carried out, and each time the pixels build up.
+TEST_F(UnchangedFrameTest, FrameOverThePreviousOneIsAlwaysDrawn) {
+  set.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  uint32_t expected = 0xFF000000;
+  D3DRECT corner = {0, 0, 8, 8};
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE(frame);
+    set.device->Clear(1, &corner, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0);
+    SetSpriteState(set.device);
+    DrawRectQuad(set.device, set.quad, nullptr, 99.5f, 99.5f, 109.5f, 109.5f, 0, 0, 1, 1,
+                 0x80FFFFFF);
+    ASSERT_EQ(set.device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    FrameCounts counts = TakeFrameCounts();
+    EXPECT_EQ(counts.presented, 1);
+    EXPECT_GE(counts.submitted, 2);
+    expected = BlendOver(0x80FFFFFF, expected) | 0xFF000000;
+    EXPECT_EQ(ReadBackBuffer(set.device).At(104, 104) & 0xFFFFFF, expected & 0xFFFFFF);
+  }
+}
+
+// Draws wait until Present, yet each keeps the texels its texture had at the call, even when
+// the texture is written or released before the frame is carried out.
+TEST_F(UnchangedFrameTest, WaitingDrawsKeepTheirTexels) {
+  IDirect3DTexture8* texture = MakeTexture(set.device, 256, 256, DistinctTexel);
+  ASSERT_NE(texture, nullptr);
+  set.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  SetSpriteState(set.device);
+  DrawRectQuad(set.device, set.quad, texture, -0.5f, -0.5f, 255.5f, 255.5f, 0, 0, 1, 1,
+               0xFFFFFFFF);
+  D3DLOCKED_RECT locked;
+  ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+  static_cast<uint32_t*>(locked.pBits)[0] = 0xFFABCDEF;
+  texture->UnlockRect(0);
+  DrawRectQuad(set.device, set.quad, texture, 299.5f, -0.5f, 555.5f, 255.5f, 0, 0, 1, 1,
+               0xFFFFFFFF);
+  set.device->SetTexture(0, textures->first);
+  texture->Release();  // goes now: it is no longer bound
+  DrawRectQuad(set.device, set.quad, textures->first, 599.5f, 299.5f, 855.5f, 555.5f, 0, 0, 1, 1,
+               0xFFFFFFFF);
+  ASSERT_EQ(set.device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  Frame frame = ReadBackBuffer(set.device);
+  EXPECT_EQ(frame.At(0, 0), DistinctTexel(0, 0));
+  EXPECT_EQ(frame.At(300, 0), 0xFFABCDEFu);
+  EXPECT_EQ(frame.At(301, 0), DistinctTexel(1, 0));
+  EXPECT_EQ(frame.At(605, 305), spec.markTexel);
+}
+
+// The back buffer read in the middle of a frame holds what was drawn so far; pixels written
+// through a lock belong to the frame, so the next frame is shown even when it draws the same as
+// the frame before the write.
+TEST_F(UnchangedFrameTest, BackBufferLocksSeeAndChangeTheFrame) {
+  DrawAndPresent();
+  DrawSpec(set.device, set.quad, *textures, spec);
+  ExpectSameFrame(ReadBackBuffer(set.device), FreshFrame(spec), "read before Present");
+  EXPECT_EQ(set.device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  FrameCounts read = TakeFrameCounts();
+  EXPECT_EQ(read.unchanged, 1);  // carried out for the read, but not shown again
+
+  IDirect3DSurface8* backBuffer = nullptr;
+  ASSERT_EQ(set.device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &backBuffer), D3D_OK);
+  D3DLOCKED_RECT locked;
+  ASSERT_EQ(backBuffer->LockRect(&locked, nullptr, 0), D3D_OK);
+  static_cast<uint32_t*>(locked.pBits)[0] = 0xFF123456;
+  backBuffer->UnlockRect();
+  backBuffer->Release();
+  EXPECT_EQ(set.device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  EXPECT_EQ(TakeFrameCounts().presented, 1);
+  EXPECT_EQ(WindowPicture().At(0, 0), 0x123456u);
+
+  FrameCounts redrawn = DrawAndPresent();
+  EXPECT_EQ(redrawn.presented, 1);
+  EXPECT_EQ(redrawn.submitted, 2);
+  ExpectShownAsDrawn();
+}
+
+// What was drawn before a loss stays in the back buffer; after the reset the same frame is drawn
+// and shown again.
+TEST_F(UnchangedFrameTest, LostDeviceDrawsAgainAfterReset) {
+  DrawAndPresent();
+  platform::testing::ForceDeviceLoss();
+  DrawSpec(set.device, set.quad, *textures, spec);
+  EXPECT_EQ(set.device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
+  ExpectSameFrame(ReadBackBuffer(set.device), FreshFrame(spec), "drawn before the loss");
+  D3DPRESENT_PARAMETERS params = WindowedParameters(set.window);
+  ASSERT_EQ(set.device->Reset(&params), D3D_OK);
+  TakeFrameCounts();
+  FrameCounts after = DrawAndPresent();
+  EXPECT_EQ(after.presented, 1);
+  EXPECT_EQ(after.submitted, 2);
+  ExpectShownAsDrawn();
+}
+
+}  // namespace
+}  // namespace d3d_test
