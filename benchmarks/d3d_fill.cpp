@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "platform/d3d8.h"
-#include "platform/d3d_test_hooks.h"
+#include "platform/testing/d3d.h"
 #include "platform/windows.h"
 #include "support/test_device.h"
 

@@ -17,7 +17,7 @@
 #include "graphics/motion_keywords.h"
 #include "graphics/tiled_texture.h"
 #include "platform/d3d8.h"
-#include "platform/d3d_test_hooks.h"
+#include "platform/testing/d3d.h"
 #include "platform/windows.h"
 #include "support/test_device.h"
 
