@@ -226,8 +226,8 @@ BENCHMARK(BM_PlayStall)->DenseRange(0, 6)->Iterations(20)->Unit(benchmark::kMill
 // Stop right after a segment has ended, while the refill thread decodes its refill, and Stop
 // right after Play, while the refill thread decodes the rest of the ring: Stop waits for one
 // chunk at most. Beside the longest stall: the longest decode of one whole segment, what Stop
-// could wait for before (same run). A bounded count of iterations, so that the one-segment
-// rings (whose segment lasts 10 s and 35 s) do not make the run take minutes.
+// could wait for before (same run). A bounded count of iterations, so that the run takes
+// seconds, not minutes.
 void BM_StopStall(benchmark::State& state) {
   Device device;
   StreamPlayer player;
@@ -238,7 +238,8 @@ void BM_StopStall(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     player.Play(0, 0);
-    if (++round % 2 == 0) {
+    // A one-segment ring's refill thread is busy with its first fill until the segment ends.
+    if (++round % 2 == 0 && player.segmentCount > 1) {
       WaitForRefills(player);
       platform::testing::PullMixedFrames(segmentFrames);  // the refill thread starts decoding
     }

@@ -162,7 +162,7 @@ int StreamPlayer::Play(int volume, int pan) {
   loopBuffer = 1;
   // The first chunk is decoded here; the refill thread decodes the rest of the ring while the
   // buffer plays. It waits for the lock until the buffer has started.
-  if (!FillChunk(kChunkBytes)) return false;
+  if (!FillChunk(kFirstChunkBytes)) return false;
   SectionGuard guard(lock);
   if (!StartNotify()) return false;
   SetVolumeUnlocked(volume);

@@ -54,7 +54,9 @@ class StreamPlayer : public SoundObject {
   // OggLoopFlag bits: 1 loops the whole file, 0 plays it once.
   void SetLoop(uint8_t flags);
 
-  // The most decoded at a time: Play's first chunk and each step of the refill thread.
+  // What Play decodes itself (46 ms of 44,100 Hz stereo), and the most the refill thread
+  // decodes at a time (93 ms).
+  static constexpr uint32_t kFirstChunkBytes = 8192;
   static constexpr uint32_t kChunkBytes = 16384;
 
   // ---- internal steps ----
