@@ -94,10 +94,10 @@ class StreamPlayer : public SoundObject {
   HANDLE notifyEvent;  // auto-reset, signalled at the end of each segment
   HANDLE stopEvent;    // auto-reset, asks the refill thread to end
   uint32_t threadId;
-  uint32_t writeOffset;  // where the next refill starts
+  uint32_t writeOffset;  // where the next chunk is written
   std::vector<DSBPOSITIONNOTIFY> positions;
   uint32_t segmentBytes;
-  int32_t pendingSegments;  // segments holding sound not yet played
+  int32_t pendingSegments;  // segments written whole, holding sound and not yet played
   uint8_t threadDone;       // the refill thread has ended the stream by itself
   uint8_t dataEnded;        // this play has decoded the end of the data
   // The refill's progress, all guarded by `lock`:
