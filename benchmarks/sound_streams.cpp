@@ -1,6 +1,7 @@
 // Sound figures: the decoding and mixing cost of the five streams and the system sounds playing
 // at once, the decoding cost alone, and how long StreamPlayer::Play and StreamPlayer::Stop hold
-// the main thread. Runs on the test audio backend (44,100 Hz stereo), which mixes only when
+// the main thread, each beside the decode it waited for when the main thread decoded whole
+// rings and segments. Runs on the test audio backend (44,100 Hz stereo), which mixes only when
 // pulled, so the figures are the work itself, not real time.
 #include <benchmark/benchmark.h>
 
@@ -107,17 +108,37 @@ struct Device {
   bool ok = false;
 };
 
-// Waits until the refill thread has refilled every segment the play position has finished. A
-// one-segment ring is refilled on its own notification, which this cannot see: not waited for.
+// Waits until the refill thread has written everything it may ahead of the play position. (A
+// one-segment ring always reports its one segment as due; its notification is not looked for.)
 void WaitForRefills(StreamPlayer& player) {
-  if (player.segmentCount == 1) return;
   for (;;) {
     EnterCriticalSection(&player.lock);
-    const bool caughtUp = !player.playing || player.SegmentsDue() == 0;
+    const bool caughtUp = !player.playing || player.threadDone ||
+                          (player.fillBytes == 0 && player.dueSegments == 0 &&
+                           !player.checkOwed &&
+                           (player.segmentCount == 1 || player.SegmentsDue() == 0));
     LeaveCriticalSection(&player.lock);
     if (caughtUp) return;
     std::this_thread::yield();
   }
+}
+
+// What the main thread waited for before the refill thread decoded in chunks, measured on the
+// same file in the same run: Play decoded the whole ring, and Stop could wait for the decoding
+// of a whole segment. The longest of `rounds` decodes of `bytes` from the file's start.
+double LongestDecode(uint32_t bytes, int rounds) {
+  OggFile ogg;
+  if (!ogg.Open(StreamFile(0).c_str())) return 0;
+  ogg.loopFlags = OggLoopFlag::Whole;
+  std::vector<char> out(bytes);
+  double longest = 0;
+  for (int i = 0; i < rounds; ++i) {
+    ov_pcm_seek(&ogg.file, 0);
+    const LONGLONG start = Now();
+    ogg.Read(out.data(), static_cast<int>(out.size()));
+    longest = std::max(longest, Seconds(Now() - start));
+  }
+  return longest;
 }
 
 // One iteration: one second of audio pulled as an SDL output would, in blocks of 1024 frames,
@@ -180,7 +201,8 @@ bool OpenStallPlayer(benchmark::State& state, Device& device, StreamPlayer& play
   return true;
 }
 
-// Play on a stopped player: the first fill of the whole ring is decoded on the main thread.
+// Play on a stopped player: only the first chunk is decoded on the main thread. Beside the
+// longest stall: the longest decode of the whole ring, what Play decoded before (same run).
 void BM_PlayStall(benchmark::State& state) {
   Device device;
   StreamPlayer player;
@@ -191,35 +213,46 @@ void BM_PlayStall(benchmark::State& state) {
     player.Play(0, 0);
     longest = std::max(longest, Seconds(Now() - start));
     state.PauseTiming();
+    WaitForRefills(player);
     player.Stop();
     state.ResumeTiming();
   }
   state.counters["longest_ms"] = 1000.0 * longest;
+  state.counters["ref_whole_ring_decode_ms"] = 1000.0 * LongestDecode(player.bufferBytes, 5);
   player.Release();
 }
-BENCHMARK(BM_PlayStall)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayStall)->DenseRange(0, 6)->Iterations(20)->Unit(benchmark::kMillisecond);
 
-// Stop right after a segment has ended, while the refill thread decodes the next one: Stop
-// waits for that segment and no longer.
+// Stop right after a segment has ended, while the refill thread decodes its refill, and Stop
+// right after Play, while the refill thread decodes the rest of the ring: Stop waits for one
+// chunk at most. Beside the longest stall: the longest decode of one whole segment, what Stop
+// could wait for before (same run). A bounded count of iterations, so that the run takes
+// seconds, not minutes.
 void BM_StopStall(benchmark::State& state) {
   Device device;
   StreamPlayer player;
   if (!OpenStallPlayer(state, device, player)) return;
   const size_t segmentFrames = player.segmentBytes / player.format.nBlockAlign;
   double longest = 0;
+  int round = 0;
   for (auto _ : state) {
     state.PauseTiming();
     player.Play(0, 0);
-    platform::testing::PullMixedFrames(segmentFrames);  // the refill thread starts decoding
+    // A one-segment ring's refill thread is busy with its first fill until the segment ends.
+    if (++round % 2 == 0 && player.segmentCount > 1) {
+      WaitForRefills(player);
+      platform::testing::PullMixedFrames(segmentFrames);  // the refill thread starts decoding
+    }
     state.ResumeTiming();
     const LONGLONG start = Now();
     player.Stop();
     longest = std::max(longest, Seconds(Now() - start));
   }
   state.counters["longest_ms"] = 1000.0 * longest;
+  state.counters["ref_segment_decode_ms"] = 1000.0 * LongestDecode(player.segmentBytes, 5);
   player.Release();
 }
-BENCHMARK(BM_StopStall)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StopStall)->DenseRange(0, 6)->Iterations(20)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -11,6 +11,10 @@ constexpr int kLittleEndian = 0;
 constexpr int kWordSize = 2;
 constexpr int kSigned = 1;
 
+bool SameFormat(const vorbis_info* link, const vorbis_info* opened) {
+  return link != nullptr && link->channels == opened->channels && link->rate == opened->rate;
+}
+
 }  // namespace
 
 OggFile::OggFile()
@@ -59,8 +63,11 @@ int OggFile::Read(char* buffer, int length, int* delivered) {
     if ((loopFlags & OggLoopFlag::Region) && loopEnd > position &&
         loopEnd - position < static_cast<uint32_t>(want))
       want = static_cast<int>(loopEnd - position);
-    const long n = ov_read(&file, buffer, want, kLittleEndian, kWordSize, kSigned, &bitstream);
+    long n = ov_read(&file, buffer, want, kLittleEndian, kWordSize, kSigned, &bitstream);
     if (n == OV_HOLE) continue;  // a gap in the data; decoding goes on after it
+    // A later link of a chained file in another format ends the data where it begins: its
+    // samples would not fit the format the stream was opened with.
+    if (n > 0 && !SameFormat(ov_info(&file, bitstream), info)) n = 0;
     if (n <= 0) {
       // The end of the data, or a decoding error taken as the end.
       if (!(loopFlags & OggLoopFlag::Whole) || !deliveredSinceSeek) return report(1);

@@ -25,8 +25,9 @@ class OggFile {
   bool Open(const char* path);
   // Decodes `length` bytes into `buffer`: 0 when all were delivered, 1 when the data ended first
   // (the rest of the buffer is left as it was). With OggLoopFlag::Whole the data ends only when
-  // the file gives nothing from its start or cannot go back to it. `delivered`, when given,
-  // receives the number of bytes written.
+  // the file gives nothing from its start or cannot go back to it. A chained file's data ends
+  // at the first link whose channels or rate differ from the first link's. `delivered`, when
+  // given, receives the number of bytes written.
   int Read(char* buffer, int length, int* delivered = nullptr);
   void Close();
 

@@ -5,11 +5,14 @@
 
 SePlayer::SePlayer() : voices(nullptr), next(0), count(0) {}
 
-SePlayer::~SePlayer() { Release(); }
+SePlayer::~SePlayer() { DestroyVoices(); }
 
 bool SePlayer::Create(SoundManager* manager, const char* file, unsigned voiceCount, int) {
   if (voiceCount == 0) return false;
   Release();
+  // Until every voice is made, Play keeps to voice 0 of the new array.
+  count = 0;
+  next = 0;
   voices = new WaveSound[voiceCount];
   if (!voices[0].Load(file, manager, SoundChannel::System)) return false;
   // A loaded voice 0 has its buffer and is registered with the manager.
@@ -35,7 +38,9 @@ int SePlayer::Play(int volume, int pan) {
   return true;
 }
 
-void SePlayer::Release() {
+void SePlayer::Release() { DestroyVoices(); }
+
+void SePlayer::DestroyVoices() {
   delete[] voices;
   voices = nullptr;
 }

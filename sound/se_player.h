@@ -24,4 +24,8 @@ class SePlayer : public SoundObject {
   WaveSound* voices;  // voiceCount of them, owned; null when released
   unsigned next;
   unsigned count;
+
+ private:
+  // Release's work, also run by the destructor.
+  void DestroyVoices();
 };

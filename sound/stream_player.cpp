@@ -1,5 +1,6 @@
 #include "sound/stream_player.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -45,13 +46,24 @@ StreamPlayer::StreamPlayer()
       pendingSegments(0),
       threadDone(0),
       dataEnded(0),
+      fillBytes(0),
+      firstLapBytes(0),
+      playLoopFlags(0),
+      segmentHasData(0),
+      lastDataSegment(-1),
+      dueSegments(0),
+      checkOwed(0),
+      nextDueSegment(0),
+      stopRequested(0),
+      started(0),
+      loopBuffer(1),
       lock{},
       segmentCount(0),
       bufferSeconds(0),
       channel(0),
       playing(0) {}
 
-StreamPlayer::~StreamPlayer() { Release(); }
+StreamPlayer::~StreamPlayer() { ReleaseStream(); }
 
 // ---- opening and releasing --------------------------------------------------------------------
 
@@ -111,8 +123,10 @@ bool StreamPlayer::CreateBuffer() {
   return true;
 }
 
-void StreamPlayer::Release() {
-  Stop();
+void StreamPlayer::Release() { ReleaseStream(); }
+
+void StreamPlayer::ReleaseStream() {
+  StopStream();
   if (buffer != nullptr) {
     buffer->Release();
     buffer = nullptr;
@@ -130,12 +144,26 @@ void StreamPlayer::Release() {
 
 int StreamPlayer::Play(int volume, int pan) {
   if (buffer == nullptr) return false;
-  Stop();
+  StopStream();
   if (ogg.isOpen) ov_pcm_seek(&ogg.file, 0);
   writeOffset = 0;
   pendingSegments = 0;
   dataEnded = 0;
-  if (!FillSegments(segmentCount)) return false;
+  fillBytes = bufferBytes;
+  firstLapBytes = bufferBytes;
+  playLoopFlags = ogg.loopFlags;
+  segmentHasData = 0;
+  lastDataSegment = -1;
+  dueSegments = 0;
+  checkOwed = 0;
+  nextDueSegment = 0;
+  stopRequested = 0;
+  started = 0;
+  loopBuffer = 1;
+  // The first chunk is decoded here; the refill thread decodes the rest of the ring while the
+  // buffer plays. It waits for the lock until the buffer has started.
+  if (!FillChunk(kFirstChunkBytes)) return false;
+  SectionGuard guard(lock);
   if (!StartNotify()) return false;
   SetVolumeUnlocked(volume);
   buffer->SetPan(pan);
@@ -143,12 +171,14 @@ int StreamPlayer::Play(int volume, int pan) {
   buffer->SetCurrentPosition(0);
   // Set before the buffer starts, so that an end the refill thread marks is never overwritten.
   playing = 1;
-  buffer->Play(0, 0, DSBPLAY_LOOPING);
+  buffer->Play(0, 0, loopBuffer ? DSBPLAY_LOOPING : 0);
+  started = 1;
   return true;
 }
 
-bool StreamPlayer::FillSegments(int k) {
-  const DWORD bytes = static_cast<DWORD>(k) * segmentBytes;
+bool StreamPlayer::FillChunk(uint32_t limit) {
+  const uint32_t segment = writeOffset / segmentBytes;
+  const DWORD bytes = std::min({limit, segmentBytes - writeOffset % segmentBytes, fillBytes});
   void* first = nullptr;
   void* second = nullptr;
   DWORD firstBytes = 0, secondBytes = 0;
@@ -160,30 +190,55 @@ bool StreamPlayer::FillSegments(int k) {
   }
   if (FAILED(result)) return false;
 
-  // Once the data has ended in this play, later segments only get silence.
+  // Once the data has ended in this play, later chunks only get silence. The first fill loops
+  // as the flags were at Play: a loop set right after Play governs only the refills.
   int delivered = 0;
   bool ended = dataEnded != 0;
   if (!ended) {
+    const int loopFlags = ogg.loopFlags;
+    if (firstLapBytes > 0) ogg.loopFlags = playLoopFlags;
     ended = ogg.Read(static_cast<char*>(first), static_cast<int>(firstBytes), &delivered) != 0;
-    if (!ended && second != nullptr && secondBytes > 0)
-      ogg.Read(static_cast<char*>(second), static_cast<int>(secondBytes));
+    // A file that ends exactly at the end of the ring: known now, before the buffer wraps.
+    if (!ended && writeOffset + bytes == bufferBytes && AtEndOfData()) ended = true;
+    ogg.loopFlags = loopFlags;
   }
   if (ended) {
-    // What follows the last sample is silence, up to the end of the locked segments.
+    // What follows the last sample is silence.
     std::memset(static_cast<char*>(first) + delivered, 0, firstBytes - delivered);
-    if (second != nullptr) std::memset(second, 0, secondBytes);
   }
   buffer->Unlock(first, firstBytes, second, secondBytes);
 
-  if (!ended) {
-    pendingSegments += k;
-  } else {
-    // Every segment that received sound is played to its end.
-    pendingSegments += static_cast<int32_t>((delivered + segmentBytes - 1) / segmentBytes);
+  if (delivered > 0) {
+    segmentHasData = 1;
+    lastDataSegment = static_cast<int32_t>(segment);
+  }
+  if (ended && !dataEnded) {
     dataEnded = 1;
+    // The stream ends when the play position leaves the last segment that holds sound. When
+    // that is the ring's last segment the buffer need not wrap again: played once more to its
+    // end it stops there by itself, and no block of the output can reach the ring's start,
+    // which still holds the file's first samples.
+    if (lastDataSegment == segmentCount - 1) {
+      loopBuffer = 0;
+      if (started && !stopRequested) buffer->Play(0, 0, 0);
+    }
   }
   writeOffset = (writeOffset + bytes) % bufferBytes;
+  fillBytes -= bytes;
+  firstLapBytes -= std::min<uint32_t>(firstLapBytes, bytes);
+  if (writeOffset % segmentBytes == 0) {
+    // Every segment that received sound is played to its end.
+    if (segmentHasData) ++pendingSegments;
+    segmentHasData = 0;
+  }
   return true;
+}
+
+bool StreamPlayer::AtEndOfData() {
+  if (ogg.loopFlags & OggLoopFlag::Whole) return false;
+  if (!ov_seekable(&ogg.file)) return false;
+  const ogg_int64_t total = ov_pcm_total(&ogg.file, -1);
+  return total >= 0 && ov_pcm_tell(&ogg.file) >= total;
 }
 
 bool StreamPlayer::StartNotify() {
@@ -215,26 +270,37 @@ bool StreamPlayer::StartNotify() {
   return true;
 }
 
-int StreamPlayer::Stop() {
-  if (buffer == nullptr) return 1;
-  if (notify == nullptr) {
+int StreamPlayer::Stop() { return StopStream(); }
+
+int StreamPlayer::StopStream() {
+  // Not played, or stopped already.
+  if (buffer == nullptr || notify == nullptr) return 1;
+  // The refill thread sees the request between two chunks and lets go of the lock for good.
+  stopRequested = 1;
+  SetEvent(stopEvent);
+  bool wasPlaying;
+  {
+    // Under the lock: the refill thread starts the buffer again only under the lock and only
+    // before it has seen the request.
     SectionGuard guard(lock);
-    CancelFadeOutStop();
-    return 1;
+    buffer->Stop();
+    wasPlaying = playing != 0;
   }
-  buffer->Stop();
   StopThread();
   SectionGuard guard(lock);
   ReleaseNotify();
-  CancelFadeOutStop();
-  playing = 0;
+  // A stream that ended by itself keeps its ramp as it was.
+  if (wasPlaying) {
+    CancelFadeOutStop();
+    playing = 0;
+  }
   return 1;
 }
 
 bool StreamPlayer::StopThread() {
   if (thread == nullptr) return true;
   SetEvent(stopEvent);
-  // The refill thread finishes the segment it may be decoding and then sees the stop event.
+  // The refill thread finishes the chunk it may be decoding and then sees the stop event.
   WaitForSingleObject(thread, INFINITE);
   CloseHandle(thread);
   thread = nullptr;
@@ -269,7 +335,36 @@ DWORD StreamPlayer::StreamThreadProc(LPVOID player) {
 }
 
 DWORD StreamPlayer::StreamThread() {
-  while (threadDone == 0) {
+  for (;;) {
+    if (stopRequested) return 0;
+    {
+      SectionGuard guard(lock);
+      if (stopRequested) return 0;
+      // One step at a time, so that a stop is seen between chunks: the queued writing first,
+      // then the end test of a refilled segment, then the next notified segment.
+      if (fillBytes > 0) {
+        if (!FillChunk(kChunkBytes)) {
+          EndStream();
+          return 0;
+        }
+        continue;
+      }
+      if (checkOwed) {
+        checkOwed = 0;
+        if (pendingSegments <= 0 || !RampStep()) {
+          EndStream();
+          return 0;
+        }
+        continue;
+      }
+      if (dueSegments > 0) {
+        --dueSegments;
+        --pendingSegments;
+        fillBytes += segmentBytes;  // the segment just played
+        checkOwed = 1;
+        continue;
+      }
+    }
     const DWORD woke = MsgWaitForMultipleObjects(static_cast<DWORD>(waitHandles.size()),
                                                  waitHandles.data(), FALSE, INFINITE,
                                                  QS_ALLEVENTS);
@@ -277,19 +372,11 @@ DWORD StreamPlayer::StreamThread() {
     if (woke != WAIT_OBJECT_0) continue;
     SectionGuard guard(lock);
     // Notifications that came while this thread was busy are one wake-up: count the segments.
-    for (int due = SegmentsDue(); due > 0; --due) {
-      --pendingSegments;
-      if (!FillSegments(1)) {
-        EndStream();
-        break;
-      }
-      if (pendingSegments <= 0 || !RampStep()) {
-        EndStream();
-        break;
-      }
-    }
+    const int due = SegmentsDue();
+    dueSegments += due;
+    nextDueSegment =
+        (nextDueSegment + static_cast<uint32_t>(due)) % static_cast<uint32_t>(segmentCount);
   }
-  return 0;
 }
 
 int StreamPlayer::SegmentsDue() {
@@ -299,8 +386,7 @@ int StreamPlayer::SegmentsDue() {
   if (FAILED(buffer->GetCurrentPosition(&playCursor, nullptr))) return 1;
   const uint32_t count = static_cast<uint32_t>(segmentCount);
   const uint32_t played = playCursor / segmentBytes % count;
-  const uint32_t refilled = writeOffset / segmentBytes;
-  return static_cast<int>((played + count - refilled) % count);
+  return static_cast<int>((played + count - nextDueSegment) % count);
 }
 
 void StreamPlayer::EndStream() {

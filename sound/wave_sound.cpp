@@ -14,7 +14,7 @@ constexpr DWORD kBufferDescSize = 36;
 
 WaveSound::WaveSound() : buffer(nullptr), manager(nullptr), channel(0) {}
 
-WaveSound::~WaveSound() { Release(); }
+WaveSound::~WaveSound() { ReleaseBuffer(); }
 
 bool WaveSound::Load(const char* file, SoundManager* manager, int channel) {
   Release();
@@ -67,7 +67,9 @@ bool WaveSound::Reload() {
   return Fill(wave);
 }
 
-void WaveSound::Release() {
+void WaveSound::Release() { ReleaseBuffer(); }
+
+void WaveSound::ReleaseBuffer() {
   if (buffer != nullptr) {
     buffer->Release();
     buffer = nullptr;

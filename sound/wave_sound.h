@@ -24,7 +24,7 @@ class WaveSound : public SoundObject {
   // Fills the buffer again from the file it was loaded from (a lost buffer).
   bool Reload();
 
-  void Release() override;
+  void Release() override;  // ReleaseBuffer
   // Restarts the sound from its beginning at the mapped volume and the pan.
   int Play(int volume, int pan) override;
 
@@ -32,4 +32,8 @@ class WaveSound : public SoundObject {
   SoundManager* manager;       // set while registered
   std::string fileName;        // empty for a duplicated voice
   int channel;
+
+ private:
+  // Release's work, also run by the destructor.
+  void ReleaseBuffer();
 };

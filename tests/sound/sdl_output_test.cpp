@@ -106,7 +106,7 @@ TEST(SoundThroughSdl, DiskDriverRecordsTheSystemSoundsAndALoopingStream) {
     stream.SetLoop(1);
     ASSERT_TRUE(stream.Play(0, 0));
     // Three seconds of refills: a second past the end of the 2 s ring's first fill.
-    const uint32_t target = DecodedBytes(stream) + 3 * stream.format.nAvgBytesPerSec;
+    const uint32_t target = stream.bufferBytes + 3 * stream.format.nAvgBytesPerSec;
     ASSERT_TRUE(WaitUntil([&] { return DecodedBytes(stream) >= target; }));
     EXPECT_EQ(stream.playing, 1);
     stream.Release();
@@ -148,22 +148,29 @@ TEST(SoundThroughSdl, DummyDriverStreamRefillKeepsUpForSeconds) {
   ASSERT_TRUE(stream.Play(0, 0));
   const uint32_t segments = static_cast<uint32_t>(stream.segmentCount);
   // Segments the play position is ahead of the refills, watched until three seconds of sound
-  // were decoded past the first fill.
+  // were decoded past the first fill; while the first fill goes on, the play position must stay
+  // behind it.
   uint32_t worstLag = 0;
-  const uint32_t target = DecodedBytes(stream) + 3 * stream.format.nAvgBytesPerSec;
+  bool overtook = false;
+  const uint32_t target = stream.bufferBytes + 3 * stream.format.nAvgBytesPerSec;
   ASSERT_TRUE(WaitUntil([&] {
     EnterCriticalSection(&stream.lock);
     DWORD cursor = 0;
     stream.buffer->GetCurrentPosition(&cursor, nullptr);
-    const uint32_t lag =
-        (cursor / stream.segmentBytes + segments - stream.writeOffset / stream.segmentBytes) %
-        segments;
+    if (stream.firstLapBytes > 0) {
+      overtook = overtook || cursor >= stream.writeOffset;
+    } else {
+      const uint32_t lag =
+          (cursor / stream.segmentBytes + segments - stream.writeOffset / stream.segmentBytes) %
+          segments;
+      worstLag = std::max(worstLag, lag);
+    }
     const uint32_t decodedBytes = stream.ogg.position;
     LeaveCriticalSection(&stream.lock);
-    worstLag = std::max(worstLag, lag);
     return decodedBytes >= target;
   }));
   EXPECT_EQ(stream.playing, 1);
+  EXPECT_FALSE(overtook) << "the play position overtook the first fill";
   EXPECT_LT(worstLag, segments / 2) << "the refills fell behind the play position";
   std::printf("worst refill lag: %u of %u segments\n", worstLag, segments);
   stream.Release();

@@ -1,5 +1,6 @@
 // A sound manager on the test audio backend, and helpers that pull its mixed output one stream
-// segment at a time, waiting each time until the stream's refill thread has dealt with it.
+// segment at a time, waiting each time until the stream's refill thread has dealt with it and
+// has written the ring ahead of the play position.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -63,6 +64,20 @@ inline bool WaitForRefill(StreamPlayer& player, const RefillMark& before) {
   return false;
 }
 
+// Waits until the refill thread has written all that it may write ahead of the play position
+// (or the stream has ended); false when it does not within many seconds.
+inline bool WaitForFill(StreamPlayer& player) {
+  for (int i = 0; i < 300000; ++i) {
+    EnterCriticalSection(&player.lock);
+    const bool done = player.threadDone || player.notify == nullptr ||
+                      (player.fillBytes == 0 && player.dueSegments == 0 && !player.checkOwed);
+    LeaveCriticalSection(&player.lock);
+    if (done) return true;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  return false;
+}
+
 inline uint32_t SegmentFrames(const StreamPlayer& player) {
   return player.segmentBytes / player.format.nBlockAlign;
 }
@@ -72,11 +87,13 @@ inline uint32_t SegmentFrames(const StreamPlayer& player) {
 inline std::vector<float> PullSegments(StreamPlayer& player, int segments) {
   std::vector<float> out;
   for (int i = 0; i < segments; ++i) {
+    EXPECT_TRUE(WaitForFill(player)) << "segment " << i;
     const RefillMark before = MarkOf(player);
     const std::vector<float> part = platform::testing::PullMixedFrames(SegmentFrames(player));
     out.insert(out.end(), part.begin(), part.end());
     if (!before.threadDone) {
       EXPECT_TRUE(WaitForRefill(player, before)) << "segment " << i;
+      EXPECT_TRUE(WaitForFill(player)) << "segment " << i;
     }
   }
   return out;

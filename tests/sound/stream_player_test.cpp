@@ -100,6 +100,109 @@ INSTANTIATE_TEST_SUITE_P(
         OnceCase{"LongVoice", kLongVoice, 4000, 8}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ---- one-segment rings at another rate ---------------------------------------------------------
+
+// The short-voice and backlog rings hold the whole file in one segment that the buffer plays
+// once. The device runs at four times the file's rate and mixes in blocks that do not divide the
+// segment, so the block that crosses the segment's end reaches past it: nothing of the file may
+// come out again there, nor later.
+struct OneSegmentCase {
+  const char* name;
+  int seconds;
+  int fileFrames;
+};
+
+class OneSegmentRing : public SoundDeviceTest,
+                       public ::testing::WithParamInterface<OneSegmentCase> {
+ protected:
+  OneSegmentRing() : SoundDeviceTest(44100) {}
+};
+
+TEST_P(OneSegmentRing, NothingOfTheFileComesOutAfterItsEnd) {
+  const OneSegmentCase& c = GetParam();
+  constexpr int kFileRate = 11025, kBlock = 1024;
+  ASSERT_TRUE(WriteOgg("voice.ogg", 1, kFileRate, Signal(1, kFileRate, c.fileFrames, 7)));
+  ASSERT_EQ(DecodeOgg("voice.ogg").size(), static_cast<size_t>(c.fileFrames));
+  StreamPlayer player;
+  ASSERT_TRUE(player.Open(&manager, "voice.ogg", SoundChannel::Voice, 1, c.seconds));
+  ASSERT_NE(44100 * c.seconds % kBlock, 0);
+  ASSERT_TRUE(player.Play(0, 0));
+
+  const size_t endFrame = static_cast<size_t>(c.fileFrames) * 4;  // device frames of the file
+  const size_t segmentEnd = static_cast<size_t>(c.seconds) * 44100;
+  std::vector<float> out;
+  while (out.size() / 2 < segmentEnd + 3 * kBlock) {
+    ASSERT_TRUE(WaitForFill(player));
+    const bool wasPlaying = player.playing;
+    const std::vector<float> block = PullMixedFrames(kBlock);
+    out.insert(out.end(), block.begin(), block.end());
+    // Once a block has crossed the segment's end, the refill thread ends the stream.
+    if (wasPlaying && out.size() / 2 >= segmentEnd) {
+      for (int i = 0; i < 30000 && player.playing; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  EXPECT_EQ(player.playing, 0);
+  EXPECT_EQ(MarkOf(player).threadDone, 1);
+  bool heard = false;
+  for (size_t f = 0; f < endFrame; ++f) heard = heard || out[2 * f] != 0.0f;
+  EXPECT_TRUE(heard);
+  for (size_t f = endFrame; f < out.size() / 2; ++f)
+    ASSERT_EQ(out[2 * f], 0.0f) << "frame " << f << ", segment end " << segmentEnd;
+  player.Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rings, OneSegmentRing,
+    ::testing::Values(OneSegmentCase{"ShortVoice", 10, 13120},  // 1.19 s
+                      OneSegmentCase{"ShortVoiceFilledExactly", 10, 10 * 11025},
+                      OneSegmentCase{"BacklogVoice", 35, 13120}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- chained files ----------------------------------------------------------------------------
+
+// A chained file plays its links while they keep the format the stream was opened with; at the
+// first link of other channels or another rate the data ends.
+TEST_F(StreamPlayerTest, ChainedFilePlaysOnlyTheLinksOfItsFirstFormat) {
+  const struct {
+    const char* name;
+    int firstChannels, secondChannels, secondRate;
+    bool bothPlay;
+  } cases[] = {
+      {"StereoThenMono", 2, 1, kRate, false},
+      {"MonoThenStereo", 1, 2, kRate, false},
+      {"StereoThenOtherRate", 2, 2, 11025, false},
+      {"MonoThenMono", 1, 1, kRate, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int frames = kRate + 300;
+    ASSERT_TRUE(WriteOgg("first.ogg", c.firstChannels, kRate,
+                         Signal(c.firstChannels, kRate, frames, 4), 1));
+    ASSERT_TRUE(WriteOgg("second.ogg", c.secondChannels, c.secondRate,
+                         Signal(c.secondChannels, c.secondRate, frames, 5), 2));
+    ScratchFolder::Write("chain.ogg",
+                         ScratchFolder::Read("first.ogg") + ScratchFolder::Read("second.ogg"));
+    std::vector<int16_t> expected = DecodeOgg("first.ogg");
+    if (c.bothPlay) {
+      const std::vector<int16_t> second = DecodeOgg("second.ogg");
+      expected.insert(expected.end(), second.begin(), second.end());
+    }
+    ASSERT_TRUE(Open("chain.ogg", kSe2));
+    ASSERT_TRUE(player.Play(0, 0));
+    int played = 0;
+    std::vector<float> out = PlayToEnd(20, &played);
+    const size_t segmentFrames = SegmentFrames(player);
+    EXPECT_EQ(played, static_cast<int>((expected.size() / c.firstChannels + segmentFrames - 1) /
+                                       segmentFrames));
+    EXPECT_EQ(player.playing, 0);
+    const std::vector<float> after = PullMixedFrames(segmentFrames);
+    out.insert(out.end(), after.begin(), after.end());
+    EXPECT_TRUE(OutputMatches(out, expected, c.firstChannels));
+    player.Release();
+  }
+}
+
 // ---- looping ----------------------------------------------------------------------------------
 
 TEST_F(StreamPlayerTest, LoopSetBeforePlayRepeatsAFileShorterThanTheRingWithoutGap) {
@@ -315,6 +418,23 @@ TEST_F(StreamFadeTest, StopEndsAFadeOutSoThatItCannotStopTheNextPlay) {
   EXPECT_EQ(BufferVolume(), 0);
 }
 
+// Stop of a player that is not playing does nothing to its ramp: a fade-out to stop asked for
+// before Play still runs, and a stream that ended at silence keeps its flags.
+TEST_F(StreamFadeTest, StopOfAPlayerThatIsNotPlayingKeepsItsFadeOutStop) {
+  ASSERT_TRUE(player.FadeOutStop(-300));
+  EXPECT_EQ(player.Stop(), 1);
+  EXPECT_EQ(player.ramp.flags, RampFlag::Volume | RampFlag::StopAtSilence);
+  ASSERT_TRUE(player.Play(0, 0));
+  int played = 0;
+  PlayToEnd(40, &played);
+  EXPECT_EQ(played, 32);
+  EXPECT_EQ(player.playing, 0);
+  EXPECT_EQ(player.ramp.flags, RampFlag::StopAtSilence);
+  EXPECT_EQ(player.Stop(), 1);  // ended by itself
+  EXPECT_EQ(player.ramp.flags, RampFlag::StopAtSilence);
+  EXPECT_EQ(player.ramp.volume, SoundVolumeMin);
+}
+
 TEST_F(StreamFadeTest, FadeOutStopNeedsANegativeStep) {
   ASSERT_TRUE(player.Play(0, 0));
   EXPECT_FALSE(player.FadeOutStop(0));
@@ -435,7 +555,11 @@ TEST_F(StreamPlayerTest, FilesThatAreNotOggVorbisDoNotOpenAndLeaveThePlayerInert
   ScratchFolder::Write("text.ogg", "this is not an Ogg Vorbis stream at all\r\n");
   ScratchFolder::Write("head.ogg", good.substr(0, 60));
   ScratchFolder::Write("riff.ogg", WavBytes(PcmFormat(1, kRate, 16), std::string(400, '\0')));
-  for (const char* file : {"missing.ogg", "empty.ogg", "text.ogg", "head.ogg", "riff.ogg"}) {
+  // A chained file whose second link stops after its first page: its headers are missing.
+  ASSERT_TRUE(WriteOgg("link.ogg", 1, kRate, Signal(1, kRate, 4000, 2), 2));
+  ScratchFolder::Write("cutchain.ogg", good + OggPages(ScratchFolder::Read("link.ogg"))[0]);
+  for (const char* file :
+       {"missing.ogg", "empty.ogg", "text.ogg", "head.ogg", "riff.ogg", "cutchain.ogg"}) {
     SCOPED_TRACE(file);
     EXPECT_FALSE(Open(file, kBgm));
     EXPECT_EQ(player.buffer, nullptr);

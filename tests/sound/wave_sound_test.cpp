@@ -237,6 +237,26 @@ TEST_F(WaveSoundTest, VoiceSetPlaysItsVoicesInTurnAndWrapsAfterTheLast) {
   EXPECT_FALSE(player.Play(0, 0));
 }
 
+// A failed Create leaves a set that indexes only its new voices: Play stays on voice 0 of the
+// new array whatever the old set had reached.
+TEST_F(WaveSoundTest, FailedCreateOverALargerSetKeepsPlayInsideTheNewVoices) {
+  SePlayer player;
+  ASSERT_TRUE(player.Create(&manager, "data/sysse/sysclick.wav", 10, 0));
+  for (int i = 0; i < 7; ++i) ASSERT_TRUE(player.Play(0, 0));
+  ASSERT_EQ(player.next, 7u);
+  EXPECT_FALSE(player.Create(&manager, "missing.wav", 3, 0));
+  EXPECT_EQ(player.count, 0u);
+  EXPECT_EQ(player.next, 0u);
+  EXPECT_FALSE(player.Play(0, 0));  // voice 0 has no buffer
+  EXPECT_EQ(player.next, 0u);
+  EXPECT_TRUE(manager.sounds.empty());
+  // A good Create afterwards starts from voice 0 again.
+  ASSERT_TRUE(player.Create(&manager, "data/sysse/sysclick.wav", 2, 0));
+  EXPECT_EQ(player.count, 2u);
+  ASSERT_TRUE(player.Play(0, 0));
+  EXPECT_EQ(player.next, 1u);
+}
+
 TEST_F(WaveSoundTest, DuplicatedVoicesShareTheSamplesOfTheFirst) {
   SePlayer player;
   ASSERT_TRUE(player.Create(&manager, "data/sysse/sysclick.wav", 3, 0));

@@ -29,7 +29,8 @@ std::vector<float> Signal(int channels, int rate, int frames, unsigned seed) {
   return samples;
 }
 
-bool WriteOgg(const std::string& path, int channels, int rate, const std::vector<float>& samples) {
+bool WriteOgg(const std::string& path, int channels, int rate, const std::vector<float>& samples,
+              int serial) {
   vorbis_info info;
   vorbis_info_init(&info);
   if (vorbis_encode_init_vbr(&info, channels, rate, 0.1f) != 0) {
@@ -43,7 +44,7 @@ bool WriteOgg(const std::string& path, int channels, int rate, const std::vector
   vorbis_block block;
   vorbis_block_init(&dsp, &block);
   ogg_stream_state stream;
-  ogg_stream_init(&stream, 1);
+  ogg_stream_init(&stream, serial);
 
   FILE* out = std::fopen(path.c_str(), "wb");
   if (out == nullptr) return false;

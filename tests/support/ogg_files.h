@@ -12,8 +12,11 @@ namespace sound_test {
 // different for every seed and channel, so that no stretch of it repeats.
 std::vector<float> Signal(int channels, int rate, int frames, unsigned seed);
 
-// Encodes interleaved samples as an Ogg Vorbis file. False when the encoder refuses the format.
-bool WriteOgg(const std::string& path, int channels, int rate, const std::vector<float>& samples);
+// Encodes interleaved samples as an Ogg Vorbis file whose logical stream has the serial number
+// `serial`. False when the encoder refuses the format. The bytes of such files one after the
+// other make a chained file, when their serial numbers differ.
+bool WriteOgg(const std::string& path, int channels, int rate, const std::vector<float>& samples,
+              int serial = 1);
 
 // The whole file decoded to interleaved 16-bit samples through ov_read, reading on past holes in
 // the data. Empty when the file does not open.

@@ -74,5 +74,21 @@ TEST_F(RateTest, ALoopingBufferInterpolatesAcrossItsEndIntoItsStart) {
   EXPECT_FLOAT_EQ(out[2 * 8], Sample16(Ramp(0)));
 }
 
+// Play without the loop flag on a looping buffer lets it play to its end and stop there; the
+// frames between its last frame and the end are not drawn toward its first frame.
+TEST_F(RateTest, ALoopingBufferSwitchedToOneShotEndsWithoutReachingIntoItsStart) {
+  OpenDevice(44100, 2);
+  IDirectSoundBuffer* buffer = MakeFilled16(1, 11025, 4, [](DWORD f, WORD) { return Ramp(f); });
+  ASSERT_NE(buffer, nullptr);
+  ASSERT_EQ(buffer->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
+  Pull(4);
+  ASSERT_EQ(buffer->Play(0, 0, 0), DS_OK);
+  const std::vector<float> out = Pull(20);
+  for (size_t i = 0; i < 9; ++i) ASSERT_NEAR(out[2 * i], RampAt(1 + i * 0.25), 1e-5f) << i;
+  for (size_t i = 9; i < 12; ++i) EXPECT_FLOAT_EQ(out[2 * i], Sample16(Ramp(3))) << i;
+  for (size_t i = 12; i < 20; ++i) EXPECT_EQ(out[2 * i], 0.0f) << i;
+  EXPECT_EQ(Status(buffer), 0u);
+}
+
 }  // namespace
 }  // namespace dsound_test
