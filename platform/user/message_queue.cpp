@@ -14,8 +14,9 @@ namespace platform::detail {
 namespace {
 
 // Waits for the queue also look at SDL's own queue at least this often (real milliseconds): SDL
-// input does not wake kernel waits.
-constexpr DWORD kInputPollMs = 5;
+// input does not wake kernel waits. One frame interval: the run loop's waits end at the next
+// frame anyway, and input is read by the frame, so a shorter poll only costs wake-ups.
+constexpr DWORD kInputPollMs = 16;
 
 struct Entry {
   MSG msg;
