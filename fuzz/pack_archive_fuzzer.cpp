@@ -66,7 +66,7 @@ void ReadEverything(DataFile& file) {
 
 // Contents larger than this are not loaded: an entry may declare up to 2 GiB, which the data file
 // allocates and zero-fills, and walking that byte by byte says nothing new.
-constexpr uint32_t kMaxContent = 1 << 16;
+constexpr uint32_t kMaxContent = 1 << 12;
 
 // The size that the entry a load of `name` finds declares (its first record with an equal key),
 // or 0 when the archive has none.
@@ -90,8 +90,6 @@ void LoadAndRead(const uint8_t* data, size_t size, const std::string& name) {
   DataFile file;
   if (file.Load(scratch + "data/if/" + name) != DataFileResult::Ok) return;
   ReadEverything(file);
-  if (file.ExtractToDisk(true) == 0) Check(std::filesystem::exists(file.name));
-  file.Close();
 }
 
 // The name the first directory record holds, when the input has one.

@@ -5,6 +5,10 @@
 # <build>/fuzz-findings/<target>/ and the end of the target's log is printed.
 #
 #   fuzz/run_fuzzers.sh <fuzz build folder> [seconds per target]
+#
+# The fuzz build: CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DSORVANE_FUZZ=ON.
+# A finding is replayed with build/fuzz/fuzz/<target> <input file>; one kept for good goes into
+# fuzz/regressions/<target>/.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -15,6 +19,15 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:symbolize=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp
+
+# The targets write every input to a file: on a memory file system when there is one, since a disk
+# makes them several times slower.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  export TMPDIR=$(mktemp -d /dev/shm/sorvane-fuzz.XXXXXX)
+else
+  export TMPDIR=$(mktemp -d)
+fi
+trap 'rm -rf "$TMPDIR"' EXIT
 
 targets=()
 for src in "$root"/fuzz/*.cpp; do
