@@ -11,6 +11,7 @@
 
 #include "framework/data_file.h"
 #include "framework/pack_archive.h"
+#include "framework/path_utils.h"
 #include "fuzz/support/scratch_dir.h"
 
 namespace {
@@ -68,14 +69,14 @@ void ReadEverything(DataFile& file) {
 // allocates and zero-fills, and walking that byte by byte says nothing new.
 constexpr uint32_t kMaxContent = 1 << 12;
 
-// The size that the entry a load of `name` finds declares (its first record with an equal key),
-// or 0 when the archive has none.
-uint32_t DeclaredSize(const uint8_t* data, size_t size, const std::string& name) {
+// The size that the entry a load of `path` finds declares (its first record whose key equals that
+// of the path's file-name part), or 0 when the archive has none.
+uint32_t DeclaredSize(const uint8_t* data, size_t size, const std::string& path) {
   if (size < PackArchive::kHeaderSize) return 0;
   const PackArchive header = PackArchive::Decode(data);
   const PackLayout* layout = FindPackLayout(header.magic);
   if (layout == nullptr) return 0;
-  const std::string key = PackNameKey(name);
+  const std::string key = PackNameKey(GetFileNamePart(path));
   size_t at = PackArchive::kHeaderSize;
   for (int32_t i = 0; i < header.count && at + static_cast<size_t>(layout->recordSize) <= size; ++i) {
     const PackEntry entry = PackEntry::Decode(*layout, data + at);
@@ -86,9 +87,10 @@ uint32_t DeclaredSize(const uint8_t* data, size_t size, const std::string& name)
 }
 
 void LoadAndRead(const uint8_t* data, size_t size, const std::string& name) {
-  if (DeclaredSize(data, size, name) > kMaxContent) return;
+  const std::string path = scratch + "data/if/" + name;
+  if (DeclaredSize(data, size, path) > kMaxContent) return;
   DataFile file;
-  if (file.Load(scratch + "data/if/" + name) != DataFileResult::Ok) return;
+  if (file.Load(path) != DataFileResult::Ok) return;
   ReadEverything(file);
 }
 
