@@ -40,11 +40,7 @@ void ReadLines(DataFile& file, int bufSize, bool untilDelimiter) {
     if (result == 1) break;
     Check(result == 0 || result == 2);
     Check(std::memchr(buf.data(), '\0', buf.size()) != nullptr);
-    Check(file.cursor > before || (result == 0 && file.cursor == file.buffer + file.size));
-    if (file.cursor == before) {
-      Check(file.ReadLine(buf.data(), bufSize) == 1);
-      break;
-    }
+    Check(file.cursor > before);
   }
 }
 
