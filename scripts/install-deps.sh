@@ -9,6 +9,7 @@ packages=(
   libvorbis-dev libogg-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  clang libclang-rt-dev llvm
 )
 
 missing=()
