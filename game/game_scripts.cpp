@@ -1,10 +1,12 @@
 #include "game/game_application.h"
+#include "script/script_object.h"
+#include "script/variable_table.h"
+
+void GameApplication::CreateVariables() { variables = new VariableTable(); }
 
 void GameApplication::DeleteScripts() {
-  // The script objects and the variable table arrive with the interpreter.
+  for (ScriptObject* script : scriptObjects) DeleteScriptObject(script);
   scriptObjects.clear();
-}
-
-void GameApplication::CreateVariables() {
-  // The variable table arrives with the interpreter.
+  delete variables;
+  variables = nullptr;
 }
