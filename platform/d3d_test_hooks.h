@@ -3,6 +3,7 @@
 // what every DrawPrimitive drew. The game's own code never includes this header.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/d3d8.h"
@@ -61,7 +62,12 @@ struct DrawRecord {
 void RecordDraws(bool on);
 std::vector<DrawRecord> TakeDrawRecords();
 
-// Back to the start state: no pending loss, no failures, HAL probed, no log.
+// ---- frames -------------------------------------------------------------------------------
+// Called at every Present of any device that is not lost, with the finished back buffer still in
+// place, on the thread that presents; an empty function switches it off.
+void SetPresentHook(std::function<void(IDirect3DDevice8* device)> hook);
+
+// Back to the start state: no pending loss, no failures, HAL probed, no log, no present hook.
 void ResetD3dTestHooks();
 
 }  // namespace platform::testing

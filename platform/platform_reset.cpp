@@ -17,6 +17,7 @@ void ResetPlatformState() {
   detail::ResetInjectedInput();
   detail::ResetInputMethod();
   detail::ResetKernelTestState();
+  SetModuleFileName({});
   ClearControllerFailures();
   ResetD3dTestHooks();
   UseSdlAudioBackend();

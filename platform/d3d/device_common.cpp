@@ -251,6 +251,7 @@ HRESULT DeviceBase::Present(const RECT* sourceRect, const RECT* destRect, HWND d
   }
   if (lost_) return D3DERR_DEVICELOST;
   if (!detail::SdlWindowOf(window_)) return D3DERR_INVALIDCALL;
+  d3d::RunPresentHook(this);
   return PresentTarget();
 }
 
