@@ -33,8 +33,14 @@ class GameDriver {
     bool focused = true;    // the window keeps the focus
   };
 
-  GameDriver();
-  explicit GameDriver(Options options);
+#if defined(TEST_BINARY_DIR) && defined(TOOLS_BINARY_DIR)
+  // The folders come from the test executable's build definitions.
+  GameDriver() : GameDriver(Options{}) {}
+  explicit GameDriver(Options options) : GameDriver(options, TEST_BINARY_DIR, TOOLS_BINARY_DIR) {}
+#endif
+  // Makes the program folder under testBinaryDir; the demo data is written by toolsBinaryDir's
+  // make_demo_data (once per test process, then copied).
+  GameDriver(Options options, const std::string& testBinaryDir, const std::string& toolsBinaryDir);
   ~GameDriver();
   GameDriver(const GameDriver&) = delete;
   GameDriver& operator=(const GameDriver&) = delete;
