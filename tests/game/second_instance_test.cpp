@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/windows.h"
@@ -21,7 +23,33 @@ std::string RunProgram(const std::string& command, int* exitCode) {
   return output;
 }
 
+// The single-instance lock lives in a runtime folder of this test's own, which the program
+// started below inherits: a game running on the same machine does not count.
+class PrivateRuntimeFolder {
+ public:
+  PrivateRuntimeFolder() {
+    const std::filesystem::path folder =
+        std::filesystem::path(TEST_BINARY_DIR) / "second_instance_runtime";
+    std::filesystem::create_directories(folder);
+    if (const char* previous = std::getenv("XDG_RUNTIME_DIR")) previous_ = previous;
+    hadPrevious_ = std::getenv("XDG_RUNTIME_DIR") != nullptr;
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+  }
+  ~PrivateRuntimeFolder() {
+    if (hadPrevious_) {
+      setenv("XDG_RUNTIME_DIR", previous_.c_str(), 1);
+    } else {
+      unsetenv("XDG_RUNTIME_DIR");
+    }
+  }
+
+ private:
+  std::string previous_;
+  bool hadPrevious_ = false;
+};
+
 TEST(SecondInstanceTest, RefusesToStartWhileAnotherInstanceRuns) {
+  PrivateRuntimeFolder runtime;
   SetLastError(ERROR_SUCCESS);
   HANDLE held = CreateMutexA(nullptr, TRUE, "mutexname");
   ASSERT_NE(held, nullptr);
