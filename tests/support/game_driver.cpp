@@ -92,6 +92,19 @@ GameDriver::~GameDriver() {
 }
 
 int GameDriver::Run(const std::function<void(GameDriver&)>& scenario) {
+  {
+    std::lock_guard guard(lock_);
+    tasks_.clear();
+    framesToRun_ = 0;
+    scenarioTurn_ = false;
+    scenarioDone_ = false;
+    until_ = nullptr;
+    untilHeld_ = false;
+    closing_ = false;
+    device_ = nullptr;
+    audioCarry_ = 0.0;
+    frameCount_ = 0;
+  }
   pt::SetModuleFileName((folder_ / "sorvane").string());
   pt::UseVirtualClock(true);
   pt::SetHalMode(pt::HalMode::Unavailable);  // the reference device
@@ -100,7 +113,12 @@ int GameDriver::Run(const std::function<void(GameDriver&)>& scenario) {
   } else {
     pt::UseNoAudioDevice();
   }
-  pt::SetPresentHook([this](IDirect3DDevice8* device) { OnPresent(device); });
+  pt::SetPresentHook([this](IDirect3DDevice8* device) {
+    OnPresent(device);
+    const HRESULT result = presentResult_;
+    presentResult_ = S_OK;
+    return result;
+  });
 
   std::thread scenarioThread([this, &scenario] {
     // Until the first frame the loop waits for a frame to fall due, and virtual time moves only
@@ -136,7 +154,13 @@ int GameDriver::Run(const std::function<void(GameDriver&)>& scenario) {
 
   // The process ends here: its window goes, and theApp is made anew, as a fresh start of the
   // program finds it (static construction); the run's objects are released by its destructor.
-  if (theApp.hwnd != nullptr && IsWindow(theApp.hwnd)) DestroyWindow(theApp.hwnd);
+  if (theApp.hwnd != nullptr && IsWindow(theApp.hwnd)) {
+    RemovePropA(theApp.hwnd, theApp.propertyName);
+    DestroyWindow(theApp.hwnd);
+  }
+  MSG left;
+  while (PeekMessageA(&left, nullptr, 0, 0, PM_REMOVE)) {
+  }
   theApp.~GameApplication();
   new (&theApp) GameApplication();
   return result;
@@ -286,6 +310,9 @@ void GameDriver::Wheel(int clicks) {
 }
 void GameDriver::Post(unsigned message, uintptr_t wParam, intptr_t lParam) {
   Do([=] { PostMessageA(theApp.hwnd, message, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam)); });
+}
+void GameDriver::FailNextPresent(long result) {
+  Do([=] { presentResult_ = result; });
 }
 void GameDriver::AnswerNextBox(int answer) {
   Do([=] { pt::QueueMessageBoxAnswer(answer); });

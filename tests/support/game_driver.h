@@ -78,6 +78,8 @@ class GameDriver {
   // Posts a window message to the main window (for what no input device makes, such as a double
   // click on the caption).
   void Post(unsigned message, uintptr_t wParam = 0, intptr_t lParam = 0);
+  // The next Present fails with `result` (a frame that goes wrong, for the run loop's fatal path).
+  void FailNextPresent(long result);
   // The answer of the next message box the program shows (IDYES, IDNO, ...).
   void AnswerNextBox(int answer);
 
@@ -116,4 +118,5 @@ class GameDriver {
   double audioCarry_ = 0.0;
   std::vector<float> audio_;
   bool closing_ = false;
+  long presentResult_ = 0;  // of the next Present
 };
