@@ -129,6 +129,7 @@ void PlayVoice(const std::string& voice) {
 CommandResult RunMsgDraw(ScriptObject& script, CommandCall& call) {
   SaveBlock& save = theApp.save;
   ConfigBlock& config = theApp.config;
+  const int commandLine = script.fileLine;  // the text block follows; errors name this line
   save.savedLineCount = script.linesRead;
   save.messageId = 0;
   CommandRecord* record = script.LogCommand(kMsgDraw);
@@ -184,8 +185,11 @@ CommandResult RunMsgDraw(ScriptObject& script, CommandCall& call) {
     script.skipping = 0;
   }
 
-  if (layerId < 0) return Fail(script, call, ScriptError::LayerUndefined);
-  if (motionId < 0) return Fail(script, call, ScriptError::MotionUndefined);
+  if (layerId < 0 || motionId < 0) {
+    Fail(script, call, layerId < 0 ? ScriptError::LayerUndefined : ScriptError::MotionUndefined);
+    call.errorLine = commandLine;
+    return CommandResult::Fail;
+  }
   Layer* layer = ScriptLayer(script, layerId);
   TextLayer* textLayer = ScriptTextLayer(script, layerId);
   KeyframeList* list = ScriptMotionList(script, motionId);
