@@ -146,6 +146,32 @@ TEST_F(LayerTest, ACrossToAMissingTargetWritesNoEntryForIt) {
   (void)before;
 }
 
+TEST_F(LayerTest, ATransitionOrTargetTooLongForItsFieldCountsAsAbsent) {
+  const std::string tooLong(64, 't');
+  Run(Lines({"#Layer\"a\";", "#Layer\"b\";",
+             "#LayerDraw\"a\"\"sysShow_0ms\"\"Cross\"\"b\";",
+             "#WaitTime,0;",
+             "#LayerDraw\"a\"\"sysShow_0ms\"\"" + tooLong + "\";",
+             "#LayerDraw\"b\"\"sysShow_0ms\"\"Blind\"\"" + tooLong + "\",3;",
+             "#WaitTime,100;"}));
+  Step();
+  Layer* a = LayerNamed("a");
+  Layer* b = LayerNamed("b");
+  a->END = 1;
+  a->transition = TransitionKind::Cross;  // as the first LayerDraw left it
+  a->transitionTarget = 1;
+  b->END = 1;
+  b->transitionTarget = 7;
+  ScriptObject* script = scripts.back();
+  script->Update();
+  EXPECT_EQ(TransitionKind::Cross, a->transition);  // kept: no transition was read
+  EXPECT_EQ(1, a->transitionTarget);
+  EXPECT_EQ(TransitionKind::Blind, b->transition);
+  EXPECT_EQ(7, b->transitionTarget);  // the target was not read: it stays
+  EXPECT_EQ(3, b->blindPattern);
+  EXPECT_EQ("", ErrorText());
+}
+
 TEST_F(LayerTest, ABlindTakesItsNumbersAndIsShownWholeWhileSkipping) {
   ScriptObject* script = Run(Lines({
       "#Layer\"from\";", "#Layer\"to\";",
