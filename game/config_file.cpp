@@ -4,10 +4,11 @@
 #include <cstring>
 
 #include "framework/data_file.h"
+#include "platform/crt.h"
 
 bool ConfigFile::Read(ConfigBlock& config) {
   std::memset(&config, 0, sizeof config);
-  FILE* file = std::fopen(kConfigFilePath, "rb");
+  FILE* file = crt::fopen(kConfigFilePath, "rb");
   if (file == nullptr) return false;
   const size_t got = std::fread(&config, 1, sizeof config, file);
   std::fclose(file);

@@ -64,8 +64,9 @@ std::vector<DrawRecord> TakeDrawRecords();
 
 // ---- frames -------------------------------------------------------------------------------
 // Called at every Present of any device that is not lost, with the finished back buffer still in
-// place, on the thread that presents; an empty function switches it off.
-void SetPresentHook(std::function<void(IDirect3DDevice8* device)> hook);
+// place, on the thread that presents; a failure it returns is Present's result (nothing is
+// presented). An empty function switches it off.
+void SetPresentHook(std::function<HRESULT(IDirect3DDevice8* device)> hook);
 
 // Back to the start state: no pending loss, no failures, HAL probed, no log, no present hook.
 void ResetD3dTestHooks();

@@ -251,7 +251,8 @@ HRESULT DeviceBase::Present(const RECT* sourceRect, const RECT* destRect, HWND d
   }
   if (lost_) return D3DERR_DEVICELOST;
   if (!detail::SdlWindowOf(window_)) return D3DERR_INVALIDCALL;
-  d3d::RunPresentHook(this);
+  const HRESULT hooked = d3d::RunPresentHook(this);
+  if (FAILED(hooked)) return hooked;
   return PresentTarget();
 }
 

@@ -15,7 +15,7 @@ HRESULT InjectedFailure(testing::D3dCall call);
 testing::HalMode CurrentHalMode();
 bool RecordingDraws();
 void AddDrawRecord(testing::DrawRecord record);
-// Runs the present hook, when one is set.
-void RunPresentHook(IDirect3DDevice8* device);
+// Runs the present hook, when one is set: its result, or S_OK.
+HRESULT RunPresentHook(IDirect3DDevice8* device);
 
 }  // namespace platform::d3d

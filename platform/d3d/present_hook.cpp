@@ -7,24 +7,24 @@ namespace platform::d3d {
 namespace {
 
 std::mutex hookLock;
-std::function<void(IDirect3DDevice8*)> presentHook;
+std::function<HRESULT(IDirect3DDevice8*)> presentHook;
 
 }  // namespace
 
-void RunPresentHook(IDirect3DDevice8* device) {
-  std::function<void(IDirect3DDevice8*)> hook;
+HRESULT RunPresentHook(IDirect3DDevice8* device) {
+  std::function<HRESULT(IDirect3DDevice8*)> hook;
   {
     std::lock_guard guard(hookLock);
     hook = presentHook;
   }
-  if (hook) hook(device);
+  return hook ? hook(device) : S_OK;
 }
 
 }  // namespace platform::d3d
 
 namespace platform::testing {
 
-void SetPresentHook(std::function<void(IDirect3DDevice8* device)> hook) {
+void SetPresentHook(std::function<HRESULT(IDirect3DDevice8* device)> hook) {
   std::lock_guard guard(d3d::hookLock);
   d3d::presentHook = std::move(hook);
 }

@@ -33,8 +33,14 @@ class GameDriver {
     bool focused = true;    // the window keeps the focus
   };
 
-  GameDriver();
-  explicit GameDriver(Options options);
+#if defined(TEST_BINARY_DIR) && defined(TOOLS_BINARY_DIR)
+  // The folders come from the test executable's build definitions.
+  GameDriver() : GameDriver(Options{}) {}
+  explicit GameDriver(Options options) : GameDriver(options, TEST_BINARY_DIR, TOOLS_BINARY_DIR) {}
+#endif
+  // Makes the program folder under testBinaryDir; the demo data is written by toolsBinaryDir's
+  // make_demo_data (once per test process, then copied).
+  GameDriver(Options options, const std::string& testBinaryDir, const std::string& toolsBinaryDir);
   ~GameDriver();
   GameDriver(const GameDriver&) = delete;
   GameDriver& operator=(const GameDriver&) = delete;
@@ -72,6 +78,8 @@ class GameDriver {
   // Posts a window message to the main window (for what no input device makes, such as a double
   // click on the caption).
   void Post(unsigned message, uintptr_t wParam = 0, intptr_t lParam = 0);
+  // The next Present fails with `result` (a frame that goes wrong, for the run loop's fatal path).
+  void FailNextPresent(long result);
   // The answer of the next message box the program shows (IDYES, IDNO, ...).
   void AnswerNextBox(int answer);
 
@@ -110,4 +118,5 @@ class GameDriver {
   double audioCarry_ = 0.0;
   std::vector<float> audio_;
   bool closing_ = false;
+  long presentResult_ = 0;  // of the next Present
 };
