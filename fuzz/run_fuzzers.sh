@@ -39,10 +39,14 @@ for t in "${targets[@]}"; do
   corpus=$build/fuzz-corpus/$t findings=$build/fuzz-findings/$t
   rm -rf "$corpus" "$findings"
   mkdir -p "$corpus" "$findings"
-  inputs=("$corpus" "$build/seeds/$t")
+  inputs=("$corpus")
+  [ -d "$build/seeds/$t" ] && inputs+=("$build/seeds/$t")
   [ -d "$root/fuzz/regressions/$t" ] && inputs+=("$root/fuzz/regressions/$t")
+  # The script target runs whole scenes on a device: it gets more time to go as deep.
+  run_seconds=$seconds
+  [ "$t" = script_fuzzer ] && run_seconds=$((seconds * 12 / 5))
   # -timeout: seconds one input may take; -rss_limit_mb: the memory of the whole process.
-  "$build/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 -max_len=65536 \
+  "$build/fuzz/$t" -max_total_time="$run_seconds" -timeout=10 -rss_limit_mb=2560 -max_len=65536 \
     -print_final_stats=1 -artifact_prefix="$findings/" "${inputs[@]}" > "$build/fuzz-$t.log" 2>&1 &
   pids+=($!)
 done
