@@ -1,12 +1,24 @@
 #include "game/game_application.h"
 
-#include "graphics/layer.h"
+#include <cstring>
+
+#include "framework/input_manager.h"
+#include "game/index_cycler.h"
+#include "game/screen_mode.h"
+#include "game/screens/screen_table.h"
 #include "graphics/layer_group.h"
+#include "graphics/motion_library.h"
+#include "graphics/system_fonts.h"
+#include "sound/sound_channel.h"
 
 GameApplication theApp;
 
-GameApplication::GameApplication() = default;
+GameApplication::GameApplication()
+    : D3DApplication(), GameRuntime{}, screenTable(std::make_unique<ScreenTable>()) {}
+
 GameApplication::~GameApplication() = default;
+
+void GameApplication::ResetRuntime() { static_cast<GameRuntime&>(*this) = GameRuntime{}; }
 
 int GameApplication::OnInitialize() {
   SetNames("classname", "Sorvane Version1.00", "winprop");
@@ -19,7 +31,7 @@ int GameApplication::OnInitialize() {
   SetExitConfirmMode(1);
   SetCreateMenu(0);
 
-  EnumerateFontFaces(fonts.fontFaces);
+  EnumerateFontFaces(fontFaces);
 
   ACCEL table[4] = {
       {FVIRTKEY, VK_ESCAPE, static_cast<WORD>(AcceleratorCommand::Exit)},
@@ -32,48 +44,96 @@ int GameApplication::OnInitialize() {
 }
 
 int GameApplication::OnShow() {
+  SystemFonts fonts;
+  fonts.fontFaces = fontFaces;
+  fonts.gothicFaceIndex = gothicFaceIndex;
+  fonts.minchoFaceIndex = minchoFaceIndex;
   FindFaceIndices(fonts);
   CreateSystemFonts(fonts);
+  gothicFaceIndex = fonts.gothicFaceIndex;
+  minchoFaceIndex = fonts.minchoFaceIndex;
+  for (int i = 0; i < 3; ++i) systemFonts[i] = fonts.systemFonts[i];
+
   RestoreResources();
   return ShowMainWindow(SW_SHOW, true);
 }
 
 int GameApplication::OnStart() {
+  screenMode = ScreenMode::Boot;
+
+  if (soundManager.Create(hwnd)) {
+    soundManager.SetMasterFactor(1.0f);
+    soundManager.SetChannelFactor(SoundChannel::Se, 0.9f);
+    soundManager.SetChannelFactor(SoundChannel::Bgm, 0.9f);
+    soundManager.SetChannelFactor(SoundChannel::System, 0.9f);
+    soundManager.SetChannelFactor(SoundChannel::Voice, 1.0f);
+    overSound.Create(&soundManager, "data/sysse/sysover.wav", 10, 0);
+    clickSound.Create(&soundManager, "data/sysse/sysclick.wav", 10, 0);
+  }
+
   RECT outer = {0, 0, 0, 0};
   RECT client = {0, 0, 0, 0};
   GetWindowRect(hwnd, &outer);
   GetClientRect(hwnd, &client);
   frameExtraWidth = (outer.right - outer.left) - (client.right - client.left);
   frameExtraHeight = (outer.bottom - outer.top) - (client.bottom - client.top);
-
-  // Run calls OnStart only once the device has been made.
-  logoLayers = new LayerGroup(device, 800, 600, &mouse, nullptr);
-  Layer* logo = logoLayers->CreateLayer("lay_logo", 800, 600);
-  logo->LoadImage("data/if/if01bg_logo.png");
-  logo->A = 1.0;
   return 0;
 }
 
-int GameApplication::Update() {
-  if (logoLayers != nullptr) logoLayers->Update();
-  return 0;
+namespace {
+
+template <typename T>
+void DeleteAndClear(T*& pointer) {
+  delete pointer;
+  pointer = nullptr;
 }
 
-HRESULT GameApplication::Render() {
-  if (direct3d == nullptr || device == nullptr) return 0;
-  device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
-  if (SUCCEEDED(device->BeginScene())) {
-    if (logoLayers != nullptr) {
-      logoLayers->SetupRenderState();
-      logoLayers->Draw();
-    }
-    device->EndScene();
-  }
-  return device->Present(nullptr, nullptr, nullptr, nullptr);
-}
+}  // namespace
 
 int GameApplication::OnExit() {
-  delete logoLayers;
-  logoLayers = nullptr;
+  WriteConfig();
+  ReleaseResources();
+
+  overSound.Release();
+  clickSound.Release();
+  for (StreamPlayer& stream : streams) stream.Release();
+
+  DeleteAndClear(backlogLayers);
+  DeleteAndClear(backlogTextLayers);
+  DeleteAndClear(backlogCursor);
+  DeleteAndClear(helpOverlayLayers);
+  DeleteAndClear(configLayers);
+  DeleteAndClear(sceneGalleryLayers);
+  DeleteAndClear(extrasLayers);
+  DeleteAndClear(musicRoomLayers);
+  DeleteAndClear(cgGalleryLayers);
+  DeleteAndClear(saveLoadLayers);
+  DeleteAndClear(gameLayers);
+  DeleteAndClear(systemButtons);
+  DeleteAndClear(titleLayers);
+  DeleteAndClear(attentionLayers);
+  DeleteAndClear(logoLayers);
+  DeleteAndClear(inputManager);
+  DeleteAndClear(configSampleLayers);
+  DeleteAndClear(saveListTextLayers);
+  DeleteAndClear(motions);
+
+  DeleteScripts();
+  DeleteAndClear(backlogRing);
+
+  for (DataFile& file : streamFiles) file.Close();
   return 0;
+}
+
+int GameApplication::Run() {
+  const int result = D3DApplication::Run();
+  // A fatal error in the loop skips the exit hook: the player's settings and progress are
+  // still written. After a normal exit this finds nothing new to write.
+  WriteConfig();
+  return result;
+}
+
+int GameApplication::WriteConfig() {
+  if (!configLoaded) return 0;
+  return configFile.Write(config);
 }

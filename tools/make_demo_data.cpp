@@ -1,90 +1,142 @@
-// Writes the demo data the game runs on into <folder>/data: the pictures of its screens.
-// Usage: make_demo_data <folder>
-#include <png.h>
-
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
+// Writes the demo data the game runs on into <folder>/data, shipped as a released game is: the
+// pictures and the music in pack archives (data/if.cab, data/bgm.cab, data/dmy.cab), the two
+// interface sounds as plain files under data/sysse/, which the game opens straight from disk.
+// With --loose every file is written as a plain file as well, as during development, where a
+// file on disk wins over its archive. Without it, plain copies of the archived files that an
+// earlier --loose run left are removed, so that the archives are what the game reads.
+//
+// Usage: make_demo_data [--loose] <folder>
+//
+// The labels are drawn with the IPA gothic font (fonts-ipafont-gothic), found through
+// fontconfig. Messages are ASCII only: the game's sources are compiled to Shift-JIS.
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
+#include <system_error>
 #include <vector>
+
+#include "demo/label_font.h"
+#include "demo/pack_writer.h"
+#include "demo/screen_pictures.h"
+#include "demo/sound_encoding.h"
+#include "demo/synthesis.h"
+
+namespace fs = std::filesystem;
+using namespace demo;
 
 namespace {
 
-struct Picture {
-  int width;
-  int height;
-  std::vector<uint8_t> rgba;
-
-  Picture(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}
-  void Set(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
-    uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
-    p[0] = r;
-    p[1] = g;
-    p[2] = b;
-    p[3] = a;
-  }
+struct DataItem {
+  std::string path;  // below the program folder, e.g. "data/if/if01bg_logo.png"
+  std::string content;
+  bool packed;  // in the archive of its folder; else a plain file only
 };
 
-bool WritePng(const std::filesystem::path& path, const Picture& picture) {
-  std::filesystem::create_directories(path.parent_path());
-  FILE* file = std::fopen(path.string().c_str(), "wb");
-  if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, picture.width, picture.height, 8, PNG_COLOR_TYPE_RGB_ALPHA,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < picture.height; ++y)
-    png_write_row(png, picture.rgba.data() + static_cast<size_t>(y) * picture.width * 4);
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0;
+// The eight title buttons, top to bottom: the word in their file names and their label.
+struct TitleButtonName {
+  const char* word;
+  std::u32string label;
+};
+const TitleButtonName kTitleButtons[] = {
+    {"hazime", U"はじめから"}, {"tuzuki", U"つづきから"}, {"cg", U"CG"},
+    {"scene", U"シーン"},      {"bgm", U"音楽"},          {"config", U"設定"},
+    {"omake", U"おまけ"},      {"end", U"終了"},
+};
+
+struct LookName {
+  ButtonLook look;
+  const char* ending;
+};
+const LookName kLooks[] = {
+    {ButtonLook::Normal, "_n"}, {ButtonLook::Hovered, "_o"}, {ButtonLook::Pressed, "_c"}};
+
+std::vector<DataItem> MakeData(LabelFont& font) {
+  std::vector<DataItem> items;
+  auto picture = [&](const std::string& path, const Picture& p) {
+    items.push_back({path, p.EncodePng(), true});
+  };
+  picture("data/if/if01bg_logo.png", LogoPicture(font));
+  picture("data/if/if02bg_attention.png", AttentionPicture(font));
+  picture("data/if/if03bg_title.png", TitleBackground(font));
+  for (const TitleButtonName& button : kTitleButtons)
+    for (const LookName& look : kLooks)
+      picture(std::string("data/if/if03btn_") + button.word + look.ending + ".png",
+              TitleButton(font, button.label, look.look));
+  picture("data/if/if11bg_short.png", HelpPicture(font));
+  for (const LookName& look : kLooks)
+    picture(std::string("data/if/if11btn_togame") + look.ending + ".png",
+            HelpBackButton(font, look.look));
+  picture("data/dmy/null.png", EmptyPicture());
+
+  items.push_back({"data/bgm/bgm08.ogg", EncodeOgg(2, kSampleRate, TitleMusic(), 0.2f), true});
+  items.push_back({"data/sysse/sysover.wav", EncodeWav(2, kSampleRate, HoverSound()), false});
+  items.push_back({"data/sysse/sysclick.wav", EncodeWav(2, kSampleRate, ClickSound()), false});
+  return items;
 }
 
-// The logo: a dusk gradient with three overlapping rings in the middle.
-Picture Logo() {
-  Picture p(800, 600);
-  for (int y = 0; y < p.height; ++y) {
-    for (int x = 0; x < p.width; ++x) {
-      const double t = y / 599.0;
-      uint8_t r = static_cast<uint8_t>(20 + 60 * t);
-      uint8_t g = static_cast<uint8_t>(24 + 30 * t);
-      uint8_t b = static_cast<uint8_t>(60 + 80 * (1 - t));
-      const double rings[3][2] = {{360, 290}, {440, 290}, {400, 350}};
-      for (const auto& c : rings) {
-        const double d = std::hypot(x - c[0], y - c[1]);
-        if (std::fabs(d - 70) < 6) {
-          r = static_cast<uint8_t>(std::min(255, r + 150));
-          g = static_cast<uint8_t>(std::min(255, g + 130));
-          b = static_cast<uint8_t>(std::min(255, b + 90));
-        }
-      }
-      p.Set(x, y, r, g, b);
-    }
+bool WriteFile(const fs::path& path, const std::string& content) {
+  std::error_code error;
+  fs::create_directories(path.parent_path(), error);
+  const fs::path partial = path.string() + ".part";
+  std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+  out.write(content.data(), static_cast<std::streamsize>(content.size()));
+  out.close();
+  if (out) fs::rename(partial, path, error);
+  if (!out || error) {
+    fs::remove(partial, error);
+    return false;
   }
-  return p;
+  return true;
+}
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "make_demo_data: %s\n", message.c_str());
+  return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_demo_data <folder>\n");
+  bool loose = false;
+  std::vector<std::string> operands;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--loose") loose = true;
+    else operands.push_back(arg);
+  }
+  if (operands.size() != 1) {
+    std::fprintf(stderr, "usage: make_demo_data [--loose] <folder>\n");
     return 2;
   }
-  const std::filesystem::path data = std::filesystem::path(argv[1]) / "data";
-  if (!WritePng(data / "if" / "if01bg_logo.png", Logo())) {
-    std::fprintf(stderr, "make_demo_data: cannot write the pictures under %s\n",
-                 data.string().c_str());
-    return 1;
+  const fs::path root = operands[0];
+
+  std::string problem;
+  std::unique_ptr<LabelFont> font = LabelFont::Open("IPAGothic", problem);
+  if (!font) return Fail(problem + " (install fonts-ipafont-gothic)");
+  for (const TitleButtonName& button : kTitleButtons)
+    if (!font->Covers(button.label))
+      return Fail("the font " + font->File() +
+                  " has no Japanese glyphs; install fonts-ipafont-gothic");
+
+  const std::vector<DataItem> items = MakeData(*font);
+  std::map<fs::path, std::vector<PackedFile>> archives;  // data/if.cab -> its entries
+  for (const DataItem& item : items) {
+    if (item.content.empty()) return Fail("cannot encode " + item.path);
+    const fs::path path = root / item.path;
+    if (item.packed) {
+      archives[path.parent_path().string() + ".cab"].push_back(
+          {path.filename().string(), item.content});
+    }
+    std::error_code error;
+    if (!item.packed || loose) {
+      if (!WriteFile(path, item.content)) return Fail("cannot write " + path.string());
+    } else if (fs::remove(path, error), error) {
+      return Fail("cannot remove the stale " + path.string());
+    }
   }
+  for (const auto& [archive, files] : archives)
+    if (!WritePack(archive, files, PackVersion::PackDat3, problem)) return Fail(problem);
   return 0;
 }

@@ -289,6 +289,8 @@ HRESULT DeviceBase::Present(const RECT* sourceRect, const RECT* destRect, HWND d
       frameEmpty_ ? backBufferShown_ : frameStartsClean_ && shownKnown_ && SameAsShown();
   // The back buffer must hold the frame as drawn, for a later read-back and for the next frame.
   if (!(unchanged && carriedOut_ == 0 && backBufferShown_)) RunWaiting();
+  const HRESULT hooked = d3d::RunPresentHook(this);
+  if (FAILED(hooked)) return hooked;
   WindowLook look = LookOfWindow();
   bool stale = exposed_->exchange(false) || windowStale_ || !(look == shownLook_);
   HRESULT hr = D3D_OK;

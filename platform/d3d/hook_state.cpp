@@ -132,6 +132,7 @@ void ResetD3dTestHooks() {
   state.halMode = HalMode::Probe;
   state.recording = false;
   state.records.clear();
+  SetPresentHook({});
 }
 
 }  // namespace platform::testing

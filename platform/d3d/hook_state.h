@@ -19,5 +19,7 @@ void AddDrawRecord(testing::DrawRecord record);
 void CountPresent(bool shown);
 // Clears and draw calls carried out on a back buffer.
 void CountSubmitted(int commands);
+// Runs the present hook, when one is set: its result, or S_OK.
+HRESULT RunPresentHook(IDirect3DDevice8* device);
 
 }  // namespace platform::d3d

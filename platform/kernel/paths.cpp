@@ -11,10 +11,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <string>
 
 #include "platform/kernel/path_resolver.h"
 #include "platform/kernel/state.h"
+#include "platform/testing/platform.h"
 #include "platform/win_kernel.h"
 
 using platform::detail::ResolvePath;
@@ -147,14 +149,40 @@ HMODULE GetModuleHandleA(LPCSTR moduleName) {
   return kProgramModule;
 }
 
-// The program's own path (/proc/self/exe). A buffer that is too small gets the truncated,
+namespace {
+
+std::mutex moduleFileNameLock;
+std::string moduleFileNameOverride;  // a native path; empty: /proc/self/exe
+
+std::string ModuleNativePath() {
+  {
+    std::lock_guard guard(moduleFileNameLock);
+    if (!moduleFileNameOverride.empty()) return moduleFileNameOverride;
+  }
+  char exe[4096];
+  const ssize_t length = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (length < 0) return {};
+  return std::string(exe, static_cast<size_t>(length));
+}
+
+}  // namespace
+
+namespace platform::testing {
+
+void SetModuleFileName(const std::string& nativePath) {
+  std::lock_guard guard(moduleFileNameLock);
+  moduleFileNameOverride = nativePath;
+}
+
+}  // namespace platform::testing
+
+// The program's own path (/proc/self/exe, or the one a test gave). A buffer that is too small gets the truncated,
 // terminated path, the result is its size and the last error ERROR_INSUFFICIENT_BUFFER.
 DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
   if (module && module != kProgramModule) return Fail(ERROR_MOD_NOT_FOUND);
-  char exe[4096];
-  const ssize_t length = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (length < 0) return FailWithErrno({});
-  const std::string path = ToGamePath(std::string(exe, static_cast<size_t>(length)));
+  const std::string native = ModuleNativePath();
+  if (native.empty()) return FailWithErrno({});
+  const std::string path = ToGamePath(native);
   if (size == 0 || !fileName) return Fail(ERROR_INSUFFICIENT_BUFFER);
   if (path.size() < size) {
     std::memcpy(fileName, path.c_str(), path.size() + 1);

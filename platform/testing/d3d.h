@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/d3d8.h"
@@ -74,7 +75,14 @@ struct FrameCounts {
 };
 FrameCounts TakeFrameCounts();
 
-// Back to the start state: no pending loss, no failures, HAL probed, no log, counts at 0.
+// ---- frames -------------------------------------------------------------------------------
+// Called at every Present of any device that is not lost, with the finished back buffer still in
+// place, on the thread that presents; a failure it returns is Present's result (nothing is
+// presented). An empty function switches it off.
+void SetPresentHook(std::function<HRESULT(IDirect3DDevice8* device)> hook);
+
+// Back to the start state: no pending loss, no failures, HAL probed, no log, no present hook,
+// counts at 0.
 void ResetD3dTestHooks();
 
 }  // namespace platform::testing

@@ -60,6 +60,10 @@ void InjectWindowClose();
 // all and then fails with ERROR_DISK_FULL; a negative value switches the failure off.
 void FailWritesAfter(int64_t bytes);
 
+// GetModuleFileNameA reports this native path as the program's file from now on, as when the
+// program is started from another folder; empty goes back to the real one.
+void SetModuleFileName(const std::string& nativePath);
+
 // ---- threads ------------------------------------------------------------------------------
 // The next `times` CreateThread calls (all of them while `times` is negative) fail as when the
 // system has no room for another thread: null, with ERROR_NOT_ENOUGH_MEMORY. 0 ends the failure.

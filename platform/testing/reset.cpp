@@ -19,6 +19,7 @@ void ResetPlatformState() {
   detail::ResetInjectedInput();
   detail::ResetInputMethod();
   detail::ResetKernelTestState();
+  SetModuleFileName({});
   UseFontFolder(nullptr);
   FailDeviceContexts(false);
   ClearControllerFailures();

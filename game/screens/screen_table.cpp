@@ -1,0 +1,25 @@
+#include "game/screens/screen_table.h"
+
+#include "game/screens/attention_screen.h"
+#include "game/screens/boot_screen.h"
+#include "game/screens/logo_screen.h"
+#include "game/screens/quit_screen.h"
+#include "game/screens/startup_screen.h"
+#include "game/screens/title_screen.h"
+
+ScreenTable::ScreenTable() {
+  screens_[ScreenMode::Boot] = std::make_unique<BootScreen>();
+  screens_[ScreenMode::Init] = std::make_unique<StartupScreen>();
+  screens_[ScreenMode::Logo] = std::make_unique<LogoScreen>();
+  screens_[ScreenMode::Attention] = std::make_unique<AttentionScreen>();
+  screens_[ScreenMode::Title] = std::make_unique<TitleScreen>();
+  // Each screen's class is entered here as it is built, one line per ScreenMode.
+  screens_[ScreenMode::Quit] = std::make_unique<QuitScreen>();
+}
+
+ScreenTable::~ScreenTable() = default;
+
+Screen* ScreenTable::Find(int mode) const {
+  if (mode < 0 || mode >= ScreenMode::Count) return nullptr;
+  return screens_[mode].get();
+}

@@ -1,0 +1,3 @@
+#include "script/script_object.h"
+
+int ScriptObject::RunCommands() { return 0; }

@@ -1,0 +1,3 @@
+#include "script/script_object.h"
+
+int ScriptObject::Update() { return static_cast<int>(state); }
