@@ -18,7 +18,7 @@
 #include "graphics/layer_group.h"
 #include "graphics/motion_library.h"
 #include "platform/d3d8.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/platform.h"
 #include "platform/windows.h"
 #include "script/script_object.h"
 #include "script/variable_table.h"

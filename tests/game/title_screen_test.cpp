@@ -21,7 +21,7 @@
 #include "game/screens/title_screen.h"
 #include "graphics/layer.h"
 #include "graphics/layer_group.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/platform.h"
 #include "screen_journey.h"
 #include "sound/stream_slot.h"
 #include "support/game_driver.h"

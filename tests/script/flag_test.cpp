@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/internal/user_state.h"
+#include "platform/user/state.h"
 #include "script_fixture.h"
 
 namespace script_test {

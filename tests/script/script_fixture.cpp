@@ -5,7 +5,7 @@
 #include "game/config_block.h"
 #include "game/index_cycler.h"
 #include "game/system_motions.h"
-#include "platform/dsound_test_hooks.h"
+#include "platform/testing/dsound.h"
 #include "sound/stream_slot.h"
 
 namespace script_test {

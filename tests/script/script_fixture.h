@@ -17,7 +17,7 @@
 #include "graphics/layer.h"
 #include "graphics/layer_group.h"
 #include "graphics/motion_library.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/platform.h"
 #include "script/script_object.h"
 #include "script/variable_table.h"
 #include "support/scratch_folder.h"

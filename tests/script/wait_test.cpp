@@ -5,7 +5,7 @@
 #include "game/effect_setting.h"
 #include "game/skip_state.h"
 #include "game/voice_mode.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/platform.h"
 #include "script_fixture.h"
 
 namespace script_test {
