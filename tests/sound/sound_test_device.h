@@ -12,6 +12,7 @@
 
 #include "platform/testing/dsound.h"
 #include "support/scratch_folder.h"
+#include "support/stream_fill.h"
 #include "sound/sound_manager.h"
 #include "sound/stream_player.h"
 
@@ -60,20 +61,6 @@ inline bool WaitForRefill(StreamPlayer& player, const RefillMark& before) {
   for (int i = 0; i < 30000; ++i) {
     if (!(MarkOf(player) == before)) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return false;
-}
-
-// Waits until the refill thread has written all that it may write ahead of the play position
-// (or the stream has ended); false when it does not within many seconds.
-inline bool WaitForFill(StreamPlayer& player) {
-  for (int i = 0; i < 300000; ++i) {
-    EnterCriticalSection(&player.lock);
-    const bool done = player.threadDone || player.notify == nullptr ||
-                      (player.fillBytes == 0 && player.dueSegments == 0 && !player.checkOwed);
-    LeaveCriticalSection(&player.lock);
-    if (done) return true;
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
   }
   return false;
 }

@@ -13,6 +13,7 @@
 #include "platform/testing/dsound.h"
 #include "platform/testing/platform.h"
 #include "platform/windows.h"
+#include "stream_fill.h"
 #include "test_device.h"
 
 int WinMain(HINSTANCE instance, HINSTANCE prevInstance, char* commandLine, int showCommand);
@@ -173,6 +174,8 @@ void GameDriver::OnPresent(void* device) {
     audioCarry_ += kAudioRate * (kFrameNs / 1e9);
     const size_t frames = static_cast<size_t>(audioCarry_);
     audioCarry_ -= static_cast<double>(frames);
+    // The refill threads run in real time: the mix waits until each has caught up.
+    for (StreamPlayer& stream : theApp.streams) sound_test::WaitForFill(stream);
     std::vector<float> mixed = pt::PullMixedFrames(frames);
     std::lock_guard guard(lock_);
     audio_.insert(audio_.end(), mixed.begin(), mixed.end());
