@@ -6,7 +6,7 @@
 
 #include "graphics/motion_library.h"
 #include "graphics/motion_object.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/platform.h"
 
 namespace {
 
