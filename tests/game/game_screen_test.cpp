@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "game/bar_sprite.h"
+#include "game/config_button.h"
 #include "game/game_application.h"
 #include "game/replay_state.h"
 #include "game/screen_mode.h"
@@ -57,6 +58,13 @@ Layer* Bar(int sprite) {
 
 ScriptObject* MainScript() {
   return theApp.scriptObjects.empty() ? nullptr : theApp.scriptObjects.front();
+}
+
+// The innermost running script: the main script or the sub-script it waits for.
+ScriptObject* InnermostScript() {
+  ScriptObject* script = MainScript();
+  while (script != nullptr && !script->children.empty()) script = script->children.back();
+  return script;
 }
 
 // Message n is on screen and has typed out.
@@ -129,7 +137,7 @@ TEST(GameScreenTest, ANewGamePlaysTheDemoToItsEndingAndReturnsToTheTitle) {
     ExpectReviewedFrame(d, "first_message");
 
     // On to the choice, which waits for the player.
-    ASSERT_TRUE(ClickUntil(d, [] { return MainScript() != nullptr && MainScript()->choiceMode == 1; }));
+    ASSERT_TRUE(ClickUntil(d, [] { return InnermostScript() != nullptr && InnermostScript()->choiceMode == 1; }));
     d.MoveMouse(400, 170);  // over the first button
     d.Step(20);
     ExpectReviewedFrame(d, "choice");
@@ -220,8 +228,9 @@ TEST(GameScreenTest, EachButtonAndItsShortcutDoTheirActionAndTheClickNeverReache
         EXPECT_EQ(ScreenPhase::Enter, theApp.screenPhase) << c.name;
         EXPECT_EQ(SkipState::Off, theApp.skipState) << c.name;
         EXPECT_EQ(SkipState::Off, theApp.autoState) << c.name;
-        if (c.mode == ScreenMode::Save || c.mode == ScreenMode::LoadFromGame)
+        if (c.mode == ScreenMode::Save || c.mode == ScreenMode::LoadFromGame) {
           EXPECT_EQ(ScreenMode::Game, theApp.saveLoadReturnMode) << c.name;
+        }
         if (c.mode == ScreenMode::LoadFromGame) EXPECT_EQ(3, theApp.savePage) << c.name;
         if (c.mode == ScreenMode::Config) {
           EXPECT_EQ(ScreenMode::Game, theApp.configReturnMode) << c.name;
@@ -404,6 +413,59 @@ TEST(GameScreenTest, ANewGameStartsFromAZeroedSaveBlockAndForgetsTheOldSceneIds)
   EXPECT_EQ(0, exitCode);
 }
 
+// A game resumed as the load screen resumes it: the set-up scripts rebuild the scene, and the
+// main script, skipping to its last message, shows the same picture as before.
+TEST(GameScreenTest, AResumedGameRebuildsItsSceneAndShowsItsLastMessageAgain) {
+  GameDriver driver;
+  const int exitCode = driver.Run([&](GameDriver& d) {
+    ASSERT_TRUE(ReachFirstMessage(d));
+    // A message shown again is read: its text would be pale yellow with the read-text colour.
+    d.Do([] { theApp.config.configButtons[ConfigButtonGroup::ReadTextColour] = ConfigButton::TextColourOff; });
+    ASSERT_TRUE(ClickUntil(d, [] { return MessageShown(3); }));
+    d.Step(30);
+    const std::vector<uint32_t> before = d.Frame();
+    d.Do([] {
+      SaveBlock saved = theApp.save;
+      delete theApp.systemButtons;
+      theApp.systemButtons = nullptr;
+      delete theApp.gameLayers;
+      theApp.gameLayers = nullptr;
+      for (ScriptObject* script : theApp.scriptObjects) DeleteScriptObject(script);
+      theApp.scriptObjects.clear();
+      theApp.save = saved;
+      theApp.save.resumeFlag = 1;
+      theApp.screenMode = ScreenMode::Game;
+      theApp.screenPhase = ScreenPhase::Enter;
+    });
+    int savedLines = 0;
+    d.Do([&] { savedLines = theApp.save.savedLineCount; });
+    d.Step(1);
+    d.Do([&] {
+      EXPECT_EQ(1, theApp.save.resumeFlag);
+      EXPECT_EQ(savedLines - 1, theApp.save.savedLineCount);
+      ASSERT_EQ(1u, theApp.scriptObjects.size());
+      EXPECT_STREQ("data/scp/demo_01.txt", MainScript()->path);
+      EXPECT_NE(nullptr, GameLayer("MSG1Lay"));
+    });
+    // The restored layers fade in again and the message types itself out anew.
+    d.Step(400);
+    d.Do([] {
+      EXPECT_TRUE(MessageShown(3));
+    });
+    const std::vector<uint32_t> after = d.Frame();
+    ASSERT_EQ(before.size(), after.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < after.size(); ++i) {
+      const int x = static_cast<int>(i % 800), y = static_cast<int>(i / 800);
+      const bool clickIcon = x >= 740 && y >= 520 && y < 580;  // animated
+      differing += !clickIcon && ChannelDistance(before[i], after[i]) > 2;
+    }
+    EXPECT_EQ(0u, differing);
+    if (differing != 0) d.SaveFrame(fs::path(TEST_BINARY_DIR) / "game_resumed.png");
+  });
+  EXPECT_EQ(0, exitCode);
+}
+
 // A replay as the galleries start it: the set-up scripts build the scene and the bar shows the
 // back button; the replay starts without a pending choice or route flags; its back button asks
 // before it returns.
@@ -416,7 +478,7 @@ TEST(GameScreenTest, AReplayStartsCleanAndItsBackButtonAsks) {
       theApp.titleLayers = nullptr;
       theApp.titleBuilt = 0;
       theApp.replayState = ReplayState::Running;
-      std::strcpy(theApp.save.resumeScript, "data/scp/demo_side.txt");
+      std::strcpy(theApp.save.resumeScript, "data/scp/demo_02.txt");
       theApp.save.resumeFlag = 0;
       theApp.save.savedLineCount = 0;
       theApp.save.choicePending = 1;
@@ -430,7 +492,7 @@ TEST(GameScreenTest, AReplayStartsCleanAndItsBackButtonAsks) {
       for (int flag : theApp.save.routeFlags) EXPECT_EQ(0, flag);
       EXPECT_EQ(0, theApp.save.resumeFlag);
       ASSERT_EQ(1u, theApp.scriptObjects.size());
-      EXPECT_STREQ("data/scp/demo_side.txt", MainScript()->path);
+      EXPECT_STREQ("data/scp/demo_02.txt", MainScript()->path);
       EXPECT_STREQ("data/if/if06btn_back_n.png", Bar(BarSprite::Save)->imageFile);
       EXPECT_STREQ("data/if/if06btn_null_n.png", Bar(BarSprite::Load)->imageFile);
       EXPECT_NE(nullptr, GameLayer("MSG1Lay"));  // from the set-up scripts

@@ -1,5 +1,7 @@
-// The demo scenario: a new game's script, its sub-scene and ending, and the set-up scripts that
-// rebuild the scene's layers and motions before a resumed game or a replay. The texts are
+// The demo scenario: a new game's script, which builds the scene and calls the first scene's
+// script; each scene calls the next (the ending last, which returns to the title), so that the
+// script to resume a save in is always the one running. Then the set-up scripts that rebuild
+// the scene's layers and motions before a resumed game or a replay. The texts are
 // compiled to Shift-JIS like every narrow literal of the program.
 #include <string>
 #include <vector>
@@ -87,7 +89,6 @@ std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> pa
 
 std::vector<DemoFile> DemoScenarioScripts() {
   const std::vector<std::string> story = {
-      "// the first scene",
       "#LayerLoad\"bg\"\"data/bg/demo_bg01.png\";",
       "#LayerDraw\"bg\"\"sysFadein_500ms\";",
       "#BGMLoad\"\"\"data/bgm/bgm01.ogg\";",
@@ -175,18 +176,10 @@ std::vector<DemoFile> DemoScenarioScripts() {
       "「今日は来てよかったね。」",
       "}",
       "#InputWait;",
-      "#ScpCall\"data/scp/demo_side.txt\";",
-      "#SCEFlag,1;",
-      "#MsgDraw,11,\"MSG1Lay\"\"type\";",
-      "こうして一日が終わった。",
-      "}",
-      "#InputWait;",
-      "#ScpCall\"data/scp/SceEnd_CE.txt\";",
-      "#BGMDraw\"\"\"Sound_Stop\";",
-      "#TitleBack;",
+      "#ScpCall\"data/scp/demo_02.txt\";",
   };
   const std::vector<std::string> side = {
-      "// a sub-scene on the way home",
+      "// the second scene, on the way home",
       "#MsgDraw,9,\"MSG1Lay\"\"type\";",
       "帰り道、二人は少しだけ遠回りをした。",
       "}",
@@ -195,7 +188,12 @@ std::vector<DemoFile> DemoScenarioScripts() {
       "「また明日も、ここで会おう。」",
       "}",
       "#InputWait;",
-      "#ExitScp;",
+      "#SCEFlag,1;",
+      "#MsgDraw,11,\"MSG1Lay\"\"type\";",
+      "こうして一日が終わった。",
+      "}",
+      "#InputWait;",
+      "#ScpCall\"data/scp/SceEnd_CE.txt\";",
   };
   const std::vector<std::string> ending = {
       "// the ending",
@@ -207,11 +205,15 @@ std::vector<DemoFile> DemoScenarioScripts() {
       "――おしまい。遊んでくれてありがとう。",
       "}",
       "#InputWait;",
-      "#ExitScp;",
+      "#BGMDraw\"\"\"Sound_Stop\";",
+      "#TitleBack;",
   };
   return {
-      {"data/scp/AppAccess.txt", Lines(Join({{"// a new game"}, kLayers, kMotions, story}))},
-      {"data/scp/demo_side.txt", Lines(side)},
+      {"data/scp/AppAccess.txt",
+       Lines(Join({{"// a new game: the scene, then the first scene's script"}, kLayers, kMotions,
+                   {"#ScpCall\"data/scp/demo_01.txt\";"}}))},
+      {"data/scp/demo_01.txt", Lines(Join({{"// the first scene"}, story}))},
+      {"data/scp/demo_02.txt", Lines(side)},
       {"data/scp/SceEnd_CE.txt", Lines(ending)},
       {"data/scp/layer.txt", Lines(Join({{"// the scene's layers"}, kLayers, {"#ExitScp;"}}))},
       {"data/scp/action.txt", Lines(Join({{"// the scene's motions"}, kMotions, {"#ExitScp;"}}))},
