@@ -2,8 +2,11 @@
 
 #include "game/screens/attention_screen.h"
 #include "game/screens/boot_screen.h"
+#include "game/screens/game_screen.h"
+#include "game/screens/load_screen.h"
 #include "game/screens/logo_screen.h"
 #include "game/screens/quit_screen.h"
+#include "game/screens/save_screen.h"
 #include "game/screens/startup_screen.h"
 #include "game/screens/title_screen.h"
 
@@ -13,7 +16,11 @@ ScreenTable::ScreenTable() {
   screens_[ScreenMode::Logo] = std::make_unique<LogoScreen>();
   screens_[ScreenMode::Attention] = std::make_unique<AttentionScreen>();
   screens_[ScreenMode::Title] = std::make_unique<TitleScreen>();
+  screens_[ScreenMode::Game] = std::make_unique<GameScreen>();
   // Each screen's class is entered here as it is built, one line per ScreenMode.
+  screens_[ScreenMode::Load] = std::make_unique<LoadScreen>();
+  screens_[ScreenMode::Save] = std::make_unique<SaveScreen>();
+  screens_[ScreenMode::LoadFromGame] = std::make_unique<LoadScreen>();
   screens_[ScreenMode::Quit] = std::make_unique<QuitScreen>();
 }
 

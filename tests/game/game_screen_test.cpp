@@ -1,0 +1,608 @@
+// The game screen as the player meets it, through the game driver: the demo scenario from a new
+// game to its ending and back to the title by clicks alone (frames compared with reviewed ones),
+// the bar's buttons and shortcut keys, the hidden message window holding the scene, skip and
+// auto with their indicators, a new game and a replay starting clean, and the window toggle on
+// scenes without the message layer or its motions.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <SDL_scancode.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/bar_sprite.h"
+#include "game/config_button.h"
+#include "game/game_application.h"
+#include "game/replay_state.h"
+#include "game/screen_mode.h"
+#include "game/screens/title_screen.h"
+#include "game/skip_state.h"
+#include "graphics/layer.h"
+#include "graphics/layer_group.h"
+#include "graphics/text_layer.h"
+#include "platform/testing/platform.h"
+#include "screen_journey.h"
+#include "script/script_object.h"
+#include "sound/stream_slot.h"
+#include "support/game_driver.h"
+#include "support/test_device.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using screen_journey::IsAt;
+using screen_journey::ReachTitle;
+using screen_journey::StepUntilInteractive;
+
+// A point on the scene that is neither on the bar nor on a choice button.
+constexpr int kSceneX = 400;
+constexpr int kSceneY = 400;
+
+Layer* GameLayer(const char* name) {
+  if (theApp.gameLayers == nullptr) return nullptr;
+  const int id = theApp.gameLayers->FindLayerByName(name);
+  return id >= 0 ? theApp.gameLayers->layers[static_cast<size_t>(id)] : nullptr;
+}
+
+Layer* Bar(int sprite) {
+  if (theApp.systemButtons == nullptr) return nullptr;
+  return theApp.systemButtons->layers[static_cast<size_t>(sprite)];
+}
+
+ScriptObject* MainScript() {
+  return theApp.scriptObjects.empty() ? nullptr : theApp.scriptObjects.front();
+}
+
+// The innermost running script: the main script or the sub-script it waits for.
+ScriptObject* InnermostScript() {
+  ScriptObject* script = MainScript();
+  while (script != nullptr && !script->children.empty()) script = script->children.back();
+  return script;
+}
+
+// Message n is on screen and has typed out.
+bool MessageShown(int n) {
+  Layer* layer = GameLayer("MSG1Lay");
+  return theApp.screenMode == ScreenMode::Game && theApp.save.messageId == n && layer != nullptr &&
+         layer->IsFinished();
+}
+
+// From the title, a click on "new game" and the game screen's first interactive frame.
+bool StartNewGame(GameDriver& d) {
+  d.Click(TitleScreen::kButtonX + 100, TitleScreen::kButtonTop[TitleButton::NewGame] + 16);
+  return StepUntilInteractive(d, ScreenMode::Game, 200);
+}
+
+// Clicks on the scene, letting each click settle, until `done` holds after a frame.
+bool ClickUntil(GameDriver& d, const std::function<bool()>& done, int clicks = 60) {
+  for (int i = 0; i < clicks; ++i) {
+    if (d.StepUntil(done, 40)) return true;
+    d.Click(kSceneX, kSceneY);
+  }
+  return d.StepUntil(done, 40);
+}
+
+std::vector<uint32_t> ReadPng(const fs::path& path, int& width, int& height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+  image.format = PNG_FORMAT_BGRA;
+  std::vector<uint32_t> pixels(image.width * image.height);
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  for (uint32_t& p : pixels) p &= 0x00FFFFFF;
+  return pixels;
+}
+
+// Compares the frame just presented with the reviewed one in tests/game/golden/ (written there
+// instead when SORVANE_UPDATE_GOLDEN is 1).
+void ExpectReviewedFrame(GameDriver& d, const std::string& name) {
+  const fs::path golden = fs::path(TEST_SOURCE_DIR) / "game/golden" / ("game_" + name + ".png");
+  if (const char* update = std::getenv("SORVANE_UPDATE_GOLDEN"); update && *update == '1') {
+    EXPECT_TRUE(d.SaveFrame(golden));
+  }
+  int width = 0, height = 0;
+  const std::vector<uint32_t> frame = d.Frame(&width, &height);
+  SaveTestFrame(TEST_BINARY_DIR, frame, width, height, "game_" + name);
+  int gw = 0, gh = 0;
+  const std::vector<uint32_t> expected = ReadPng(golden, gw, gh);
+  ASSERT_EQ(800, gw) << golden;
+  ASSERT_EQ(600, gh);
+  ASSERT_EQ(expected.size(), frame.size());
+  int worst = 0;
+  size_t differing = 0;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const int distance = ChannelDistance(expected[i], frame[i]);
+    worst = std::max(worst, distance);
+    differing += distance > 2;
+  }
+  EXPECT_EQ(0u, differing) << name << ": worst channel difference " << worst;
+}
+
+TEST(GameScreenTest, ANewGamePlaysTheDemoToItsEndingAndReturnsToTheTitle) {
+  GameDriver driver;
+  const int exitCode = driver.Run([](GameDriver& d) {
+    ASSERT_TRUE(ReachTitle(d));
+    ASSERT_TRUE(StartNewGame(d));
+    ASSERT_TRUE(d.StepUntil([] { return MessageShown(1); }, 400));
+    d.Step(20);
+    ExpectReviewedFrame(d, "first_message");
+
+    // On to the choice, which waits for the player.
+    ASSERT_TRUE(ClickUntil(d, [] { return InnermostScript() != nullptr && InnermostScript()->choiceMode == 1; }));
+    d.MoveMouse(400, 170);  // over the first button
+    d.Step(20);
+    ExpectReviewedFrame(d, "choice");
+    d.Click(400, 170);
+    d.Step(2);
+
+    ASSERT_TRUE(ClickUntil(d, [] { return MessageShown(12); }));
+    d.Step(60);
+    ExpectReviewedFrame(d, "ending");
+    d.Do([] {
+      ASSERT_NE(nullptr, theApp.variables);
+      EXPECT_EQ(1, theApp.config.endingFlags[0]);  // the ending's routing mark
+      EXPECT_EQ(1, theApp.config.cgFlags[1][0]);
+      EXPECT_EQ(1, theApp.config.sceneFlags[1][0]);
+      EXPECT_STREQ("data/scp/SceEnd_CE.txt", theApp.save.resumeScript);
+      EXPECT_EQ(ScriptState::WaitingForChild, MainScript()->state);
+    });
+
+    ASSERT_TRUE(ClickUntil(d, [] { return theApp.screenMode == ScreenMode::Title; }, 5));
+    d.Do([] {
+      EXPECT_EQ(nullptr, theApp.gameLayers);
+      EXPECT_EQ(nullptr, theApp.systemButtons);
+      EXPECT_TRUE(theApp.scriptObjects.empty());
+    });
+    EXPECT_TRUE(StepUntilInteractive(d, ScreenMode::Title, 200));
+  });
+  EXPECT_EQ(0, exitCode);
+}
+
+namespace more {
+
+// A new game from the title, stopped on its first message, which waits for a click.
+bool ReachFirstMessage(GameDriver& d) {
+  return ReachTitle(d) && StartNewGame(d) && d.StepUntil([] { return MessageShown(1); }, 400);
+}
+
+// A key pressed in one frame and released before the next: its release edge is seen then.
+void TapKey(GameDriver& d, int scancode) {
+  d.Key(scancode, true);
+  d.Step(1);
+  d.Key(scancode, false);
+}
+
+bool Visible(const Layer* layer) { return layer != nullptr && layer->A != 0.0; }
+
+// Puts the game back on its scene as the other screens do when they return.
+void ReturnToGame(GameDriver& d) {
+  d.Do([] {
+    theApp.screenMode = ScreenMode::Game;
+    theApp.screenPhase = ScreenPhase::Interact;
+  });
+}
+
+TEST(GameScreenTest, EachButtonAndItsShortcutDoTheirActionAndTheClickNeverReachesTheScript) {
+  struct Case {
+    const char* name;
+    std::function<void(GameDriver&)> input;
+    int mode;  // the screen that opens, or Game
+  };
+  const auto key = [](int scancode) { return [scancode](GameDriver& d) { TapKey(d, scancode); }; };
+  const auto click = [](int x, int y) { return [x, y](GameDriver& d) { d.Click(x, y); }; };
+  const Case cases[] = {
+      {"S", key(SDL_SCANCODE_S), ScreenMode::Save},
+      {"save button", click(50, 590), ScreenMode::Save},
+      {"save button's lower edge, shared with load", click(100, 590), ScreenMode::Save},
+      {"L", key(SDL_SCANCODE_L), ScreenMode::LoadFromGame},
+      {"load button", click(150, 590), ScreenMode::LoadFromGame},
+      {"C", key(SDL_SCANCODE_C), ScreenMode::Config},
+      {"config button", click(450, 590), ScreenMode::Config},
+      {"B", key(SDL_SCANCODE_B), ScreenMode::Backlog},
+      {"backlog button", click(550, 590), ScreenMode::Backlog},
+      {"wheel forward", [](GameDriver& d) { d.Wheel(1); }, ScreenMode::Backlog},
+  };
+  GameDriver driver;
+  const int exitCode = driver.Run([&](GameDriver& d) {
+    ASSERT_TRUE(ReachFirstMessage(d));
+    d.Do([] { theApp.config.lastSavePage = 3; });
+    for (const Case& c : cases) {
+      c.input(d);
+      d.Do([] {
+        theApp.skipState = SkipState::On;  // every screen switch stops skip and auto
+        theApp.autoState = SkipState::On;
+        theApp.savePage = 1;
+      });
+      d.Step(1);
+      d.Do([&] {
+        EXPECT_EQ(c.mode, theApp.screenMode) << c.name;
+        EXPECT_EQ(ScreenPhase::Enter, theApp.screenPhase) << c.name;
+        EXPECT_EQ(SkipState::Off, theApp.skipState) << c.name;
+        EXPECT_EQ(SkipState::Off, theApp.autoState) << c.name;
+        if (c.mode == ScreenMode::Save || c.mode == ScreenMode::LoadFromGame) {
+          EXPECT_EQ(ScreenMode::Game, theApp.saveLoadReturnMode) << c.name;
+        }
+        if (c.mode == ScreenMode::LoadFromGame) EXPECT_EQ(3, theApp.savePage) << c.name;
+        if (c.mode == ScreenMode::Config) {
+          EXPECT_EQ(ScreenMode::Game, theApp.configReturnMode) << c.name;
+        }
+      });
+      ReturnToGame(d);
+      d.Step(5);
+      d.Do([&] { EXPECT_EQ(1, theApp.save.messageId) << c.name << ": the click went on to the script"; });
+    }
+
+    // The voice button and V replay the last message's voice with the pressed look.
+    ASSERT_TRUE(ClickUntil(d, [] { return MessageShown(2); }));
+    d.Do([] { theApp.streams[StreamSlot::Voice].Stop(); });
+    d.Key(SDL_SCANCODE_V, true);
+    d.Step(1);
+    d.Do([] {
+      const Layer* overlay = Bar(BarSprite::Overlay);
+      EXPECT_STREQ("data/if/if06btn_voice_c.png", overlay->imageFile);
+      EXPECT_EQ(600, overlay->X);
+      EXPECT_TRUE(Visible(overlay));
+      EXPECT_EQ(BarSprite::Voice, theApp.barPressShown);
+      EXPECT_TRUE(theApp.streams[StreamSlot::Voice].playing.load() != 0);
+    });
+    d.Key(SDL_SCANCODE_V, false);
+    d.Step(2);
+    d.Do([] { EXPECT_FALSE(Visible(Bar(BarSprite::Overlay))); });
+    d.Do([] { theApp.streams[StreamSlot::Voice].Stop(); });
+    d.Click(650, 590);
+    d.Step(1);
+    d.Do([] {
+      EXPECT_TRUE(theApp.streams[StreamSlot::Voice].playing.load() != 0);
+      EXPECT_EQ(2, theApp.save.messageId);
+    });
+
+    // The window: its button, Space and a right press hide it; a click, Space, Enter or a right
+    // press bring it back.
+    // An Enter release that shows the window is also a key release the script sees.
+    struct Toggle {
+      const char* name;
+      std::function<void(GameDriver&)> hide, show;
+      bool scriptSeesTheShow = false;
+    };
+    const auto rightPress = [](GameDriver& d) {
+      d.Press(3, kSceneX, kSceneY);
+      d.Step(1);
+      d.Release(3, kSceneX, kSceneY);
+    };
+    const Toggle toggles[] = {
+        {"window button, click", click(750, 590), click(kSceneX, kSceneY)},
+        {"Space", key(SDL_SCANCODE_SPACE), key(SDL_SCANCODE_SPACE)},
+        {"right press, Enter", rightPress, key(SDL_SCANCODE_RETURN), true},
+        {"right press twice", rightPress, rightPress},
+    };
+    for (const Toggle& t : toggles) {
+      int id = 0;
+      d.Do([&] { id = theApp.save.messageId; });
+      t.hide(d);
+      d.Step(2);
+      d.Do([&] {
+        EXPECT_EQ(1, theApp.messageHidden) << t.name;
+        EXPECT_EQ(0.0, GameLayer("MSG1Lay")->A) << t.name;
+        for (int b = 0; b < BarSprite::Count; ++b) EXPECT_FALSE(Visible(Bar(b))) << t.name << " " << b;
+        EXPECT_TRUE(Visible(GameLayer("bg"))) << t.name;
+      });
+      t.show(d);
+      d.Step(2);
+      d.Do([&] {
+        EXPECT_EQ(0, theApp.messageHidden) << t.name;
+        EXPECT_EQ(1.0, GameLayer("MSG1Lay")->A) << t.name;
+        for (int b = BarSprite::Save; b <= BarSprite::Window; ++b) EXPECT_TRUE(Visible(Bar(b))) << t.name << " " << b;
+        if (!t.scriptSeesTheShow) EXPECT_EQ(id, theApp.save.messageId) << t.name;
+      });
+    }
+  });
+  EXPECT_EQ(0, exitCode);
+}
+
+TEST(GameScreenTest, AHiddenWindowHoldsTheSceneEvenInAutoMode) {
+  GameDriver driver;
+  const int exitCode = driver.Run([&](GameDriver& d) {
+    ASSERT_TRUE(ReachFirstMessage(d));
+    TapKey(d, SDL_SCANCODE_A);
+    d.Step(1);
+    TapKey(d, SDL_SCANCODE_SPACE);
+    d.Step(1);
+    int line = 0;
+    d.Do([&] {
+      EXPECT_EQ(SkipState::On, theApp.autoState);
+      EXPECT_EQ(1, theApp.messageHidden);
+      line = MainScript()->fileLine;
+    });
+    d.Step(600);
+    d.Do([&] {
+      EXPECT_EQ(1, theApp.save.messageId);
+      EXPECT_EQ(line, MainScript()->fileLine);
+    });
+    // The click that shows the window again is not passed on.
+    d.Click(kSceneX, kSceneY);
+    d.Step(1);
+    d.Do([&] {
+      EXPECT_EQ(0, theApp.messageHidden);
+      EXPECT_EQ(1, theApp.save.messageId);
+    });
+    EXPECT_TRUE(d.StepUntil([] { return theApp.save.messageId == 2; }, 900));
+  });
+  EXPECT_EQ(0, exitCode);
+}
+
+TEST(GameScreenTest, SkipAndAutoShowTheirIndicatorsUntilTurnedOff) {
+  struct Mode {
+    const char* name;
+    int scancode;
+    int x;
+    int* state;
+    int* shown;
+    int sprite;
+    const char* image;
+  };
+  const Mode modes[] = {
+      {"skip", SDL_SCANCODE_T, 250, &theApp.skipState, &theApp.skipIconShown, BarSprite::Skip,
+       "data/if/if06btn_skip_c.png"},
+      {"auto", SDL_SCANCODE_A, 350, &theApp.autoState, &theApp.autoIconShown, BarSprite::Auto,
+       "data/if/if06btn_auto_c.png"},
+  };
+  for (const Mode& m : modes) {
+    GameDriver driver;
+    const int exitCode = driver.Run([&](GameDriver& d) {
+      ASSERT_TRUE(ReachFirstMessage(d));
+      TapKey(d, m.scancode);
+      d.Step(1);
+      d.Do([&] {
+        EXPECT_EQ(1, *m.shown) << m.name;
+        EXPECT_STREQ(m.image, Bar(m.sprite)->imageFile) << m.name;
+        EXPECT_TRUE(Visible(Bar(m.sprite))) << m.name;
+      });
+      // The mode runs the scenario on without clicks (skip until an unread message stops it).
+      EXPECT_TRUE(d.StepUntil([] { return theApp.save.messageId >= 2; }, 900)) << m.name;
+      d.Do([&] { *m.state = SkipState::On; });
+      d.Click(m.x, 590);  // the second click turns it off in the same frame
+      d.Step(1);
+      d.Do([&] {
+        EXPECT_EQ(SkipState::Off, *m.state) << m.name;
+        EXPECT_EQ(0, *m.shown) << m.name;
+        EXPECT_STREQ("data/dmy/null.png", Bar(m.sprite)->imageFile) << m.name;
+      });
+      int id = 0;
+      d.Do([&] { id = theApp.save.messageId; });
+      d.Step(600);
+      d.Do([&] { EXPECT_EQ(id, theApp.save.messageId) << m.name << ": still running on"; });
+    });
+    EXPECT_EQ(0, exitCode);
+  }
+}
+
+TEST(GameScreenTest, ANewGameStartsFromAZeroedSaveBlockAndForgetsTheOldSceneIds) {
+  GameDriver driver;
+  const int exitCode = driver.Run([&](GameDriver& d) {
+    ASSERT_TRUE(ReachTitle(d));
+    d.Do([] {
+      theApp.save.routeFlags[2] = 1;
+      theApp.save.choicePending = 1;
+      theApp.save.savedLineCount = 55;
+      std::strcpy(theApp.save.voiceFile, "data/voice/old.ogg");
+      std::strcpy(theApp.save.resumeScript, "data/scp/old.txt");
+      theApp.messageLayerId = 5;
+      theApp.messageMotionId = 17;
+    });
+    ASSERT_TRUE(StartNewGame(d));
+    d.Do([] {
+      const SaveBlock zero = {};
+      EXPECT_EQ(0, std::memcmp(&zero, &theApp.save, sizeof zero));
+      EXPECT_EQ(-1, theApp.messageLayerId);
+      EXPECT_EQ(-1, theApp.messageMotionId);
+      ASSERT_NE(nullptr, MainScript());
+      EXPECT_STREQ("data/scp/AppAccess.txt", MainScript()->path);
+    });
+    ASSERT_TRUE(d.StepUntil([] { return MessageShown(1); }, 400));
+    d.Do([] { EXPECT_EQ(0, theApp.save.routeFlags[2]); });
+  });
+  EXPECT_EQ(0, exitCode);
+}
+
+// A game resumed as the load screen resumes it: the set-up scripts rebuild the scene, and the
+// main script, skipping to its last message, shows the same picture as before.
+TEST(GameScreenTest, AResumedGameRebuildsItsSceneAndShowsItsLastMessageAgain) {
+  GameDriver driver;
+  const int exitCode = driver.Run([&](GameDriver& d) {
+    ASSERT_TRUE(ReachFirstMessage(d));
+    // A message shown again is read: its text would be pale yellow with the read-text colour.
+    d.Do([] { theApp.config.configButtons[ConfigButtonGroup::ReadTextColour] = ConfigButton::TextColourOff; });
+    ASSERT_TRUE(ClickUntil(d, [] { return MessageShown(3); }));
+    d.Step(30);
+    const std::vector<uint32_t> before = d.Frame();
+    d.Do([] {
+      SaveBlock saved = theApp.save;
+      delete theApp.systemButtons;
+      theApp.systemButtons = nullptr;
+      delete theApp.gameLayers;
+      theApp.gameLayers = nullptr;
+      for (ScriptObject* script : theApp.scriptObjects) DeleteScriptObject(script);
+      theApp.scriptObjects.clear();
+      theApp.save = saved;
+      theApp.save.resumeFlag = 1;
+      theApp.screenMode = ScreenMode::Game;
+      theApp.screenPhase = ScreenPhase::Enter;
+    });
+    int savedLines = 0;
+    d.Do([&] { savedLines = theApp.save.savedLineCount; });
+    d.Step(1);
+    d.Do([&] {
+      EXPECT_EQ(1, theApp.save.resumeFlag);
+      EXPECT_EQ(savedLines - 1, theApp.save.savedLineCount);
+      ASSERT_EQ(1u, theApp.scriptObjects.size());
+      EXPECT_STREQ("data/scp/demo_01.txt", MainScript()->path);
+      EXPECT_NE(nullptr, GameLayer("MSG1Lay"));
+    });
+    // The restored layers fade in again and the message types itself out anew.
+    d.Step(400);
+    d.Do([] {
+      EXPECT_TRUE(MessageShown(3));
+    });
+    const std::vector<uint32_t> after = d.Frame();
+    ASSERT_EQ(before.size(), after.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < after.size(); ++i) {
+      const int x = static_cast<int>(i % 800), y = static_cast<int>(i / 800);
+      const bool clickIcon = x >= 740 && y >= 520 && y < 580;  // animated
+      differing += !clickIcon && ChannelDistance(before[i], after[i]) > 2;
+    }
+    EXPECT_EQ(0u, differing);
+    if (differing != 0) d.SaveFrame(fs::path(TEST_BINARY_DIR) / "game_resumed.png");
+  });
+  EXPECT_EQ(0, exitCode);
+}
+
+// A replay as the galleries start it: the set-up scripts build the scene and the bar shows the
+// back button; the replay starts without a pending choice or route flags; its back button asks
+// before it returns.
+TEST(GameScreenTest, AReplayStartsCleanAndItsBackButtonAsks) {
+  GameDriver driver;
+  const int exitCode = driver.Run([&](GameDriver& d) {
+    ASSERT_TRUE(ReachTitle(d));
+    d.Do([] {
+      delete theApp.titleLayers;
+      theApp.titleLayers = nullptr;
+      theApp.titleBuilt = 0;
+      theApp.replayState = ReplayState::Running;
+      std::strcpy(theApp.save.resumeScript, "data/scp/demo_02.txt");
+      theApp.save.resumeFlag = 0;
+      theApp.save.savedLineCount = 0;
+      theApp.save.choicePending = 1;
+      for (int& flag : theApp.save.routeFlags) flag = 1;
+      theApp.screenMode = ScreenMode::Game;
+      theApp.screenPhase = ScreenPhase::Enter;
+    });
+    d.Step(1);
+    d.Do([] {
+      EXPECT_EQ(0, theApp.save.choicePending);
+      for (int flag : theApp.save.routeFlags) EXPECT_EQ(0, flag);
+      EXPECT_EQ(0, theApp.save.resumeFlag);
+      ASSERT_EQ(1u, theApp.scriptObjects.size());
+      EXPECT_STREQ("data/scp/demo_02.txt", MainScript()->path);
+      EXPECT_STREQ("data/if/if06btn_back_n.png", Bar(BarSprite::Save)->imageFile);
+      EXPECT_STREQ("data/if/if06btn_null_n.png", Bar(BarSprite::Load)->imageFile);
+      EXPECT_NE(nullptr, GameLayer("MSG1Lay"));  // from the set-up scripts
+      EXPECT_EQ(1, theApp.messageActive);
+    });
+    ASSERT_TRUE(d.StepUntil([] { return MessageShown(9); }, 400));
+
+    // The load button shows no look and opens nothing.
+    d.MoveMouse(150, 590);
+    d.Step(2);
+    d.Do([] { EXPECT_FALSE(Visible(Bar(BarSprite::Overlay))); });
+    d.Click(150, 590);
+    d.Step(1);
+    d.Do([] { EXPECT_EQ(ScreenMode::Game, theApp.screenMode); });
+
+    d.AnswerNextBox(IDNO);
+    d.Click(50, 590);
+    d.Step(2);
+    d.Do([] {
+      EXPECT_EQ(ScreenMode::Game, theApp.screenMode);
+      EXPECT_EQ(ReplayState::Running, theApp.replayState);
+      EXPECT_EQ(9, theApp.save.messageId);
+    });
+    d.AnswerNextBox(IDYES);
+    d.Click(50, 590);
+    d.Step(1);
+    d.Do([] {
+      EXPECT_EQ(ReplayState::Finished, theApp.replayState);
+      EXPECT_EQ(ScreenPhase::Leave, theApp.screenPhase);
+    });
+    d.Step(1);
+    d.Do([] {
+      EXPECT_EQ(ScreenMode::Title, theApp.screenMode);
+      EXPECT_EQ(nullptr, theApp.gameLayers);
+    });
+  });
+  EXPECT_EQ(0, exitCode);
+}
+
+// Scenes that lack the message layer or its motions: the toggle changes what exists and no other
+// layer.
+TEST(GameScreenTest, TheWindowToggleTouchesOnlyTheMessageLayerAndWhatExists) {
+  struct Scene {
+    const char* name;
+    std::vector<std::string> lines;
+    double hiddenA;  // of MSG1Lay, or -1 when there is none
+  };
+  const std::vector<std::string> common = {
+      "#Layer\"other\";",
+      "#LayerLoad\"other\"\"data/bg/demo_bg01.png\";",
+      "#LayerDraw\"other\"\"sysShow_0ms\";",
+      "#MsgMove\"type\",0;",
+      ",0,\"A\",1;",
+      ",1,\"END\",1;",
+      "}",
+      "#IFMode,1;",
+  };
+  const auto message = [](const char* layer) {
+    return std::vector<std::string>{std::string("#MsgDraw,1,\"") + layer + "\"\"type\";", "hello", "}",
+                                    "#InputWait;", "#InputWait;"};
+  };
+  auto join = [&](std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const Scene scenes[] = {
+      {"no ShowMsg or HideMsg", join(join({"#TextLayer\"MSG1Lay\",70,470;"}, common), message("MSG1Lay")), 0.0},
+      {"no MSG1Lay", join(join({"#TextLayer\"MSG2Lay\",70,470;"}, common), message("MSG2Lay")), -1},
+      {"MSG1Lay an image layer",
+       join(join({"#Layer\"MSG1Lay\";", "#LayerDraw\"MSG1Lay\"\"sysShow_0ms\";", "#TextLayer\"MSG2Lay\",70,470;"},
+                 common),
+            message("MSG2Lay")),
+       0.0},
+  };
+  for (const Scene& scene : scenes) {
+    GameDriver driver;
+    std::string text;
+    for (const std::string& line : scene.lines) text += line + "\r\n";
+    fs::create_directories(driver.ProgramFolder() / "data/scp");
+    std::ofstream(driver.ProgramFolder() / "data/scp/AppAccess.txt", std::ios::binary) << text;
+    const int exitCode = driver.Run([&](GameDriver& d) {
+      ASSERT_TRUE(ReachTitle(d));
+      ASSERT_TRUE(StartNewGame(d));
+      ASSERT_TRUE(d.StepUntil([] { return theApp.save.messageId == 1 && theApp.messageActive == 1; }, 200))
+          << scene.name;
+      d.Step(10);
+      TapKey(d, SDL_SCANCODE_SPACE);
+      d.Step(2);
+      d.Do([&] {
+        EXPECT_EQ(1, theApp.messageHidden) << scene.name;
+        for (int b = 0; b < BarSprite::Count; ++b) EXPECT_FALSE(Visible(Bar(b))) << scene.name << " " << b;
+        EXPECT_EQ(1.0, GameLayer("other")->A) << scene.name;
+        if (Layer* msg2 = GameLayer("MSG2Lay")) EXPECT_EQ(1.0, msg2->A) << scene.name;
+        if (scene.hiddenA >= 0) EXPECT_EQ(scene.hiddenA, GameLayer("MSG1Lay")->A) << scene.name;
+        else EXPECT_EQ(nullptr, GameLayer("MSG1Lay"));
+      });
+      TapKey(d, SDL_SCANCODE_SPACE);
+      d.Step(2);
+      d.Do([&] {
+        EXPECT_EQ(0, theApp.messageHidden) << scene.name;
+        EXPECT_TRUE(Visible(Bar(BarSprite::Save))) << scene.name;
+        EXPECT_EQ(1.0, GameLayer("other")->A) << scene.name;
+        if (scene.hiddenA >= 0) EXPECT_EQ(1.0, GameLayer("MSG1Lay")->A) << scene.name;
+        EXPECT_EQ(ScriptState::Running, MainScript()->state) << scene.name;
+      });
+    });
+    EXPECT_EQ(0, exitCode);
+  }
+}
+
+}  // namespace more
+
+}  // namespace
