@@ -77,6 +77,31 @@ void OpenFromGame(GameDriver& d, int mode, int page) {
 
 int RowY(int row) { return SaveLoadFrame::kRowTop + SaveLoadFrame::kRowPitch * row + 20; }
 
+TEST(SaveListSprites, StartUpMakesTheFirstPageAndItsTwentySprites) {
+  GameDriver driver;
+  driver.Run([](GameDriver& d) {
+    d.Step(2);  // the start-up screen has run
+    const std::string page = ReadAll(d.ProgramFolder() / "save/svl01.dat");
+    SaveListPage empty;
+    FillEmptyRows(empty, 1);
+    EXPECT_EQ(page, std::string(reinterpret_cast<const char*>(&empty), sizeof empty));
+    d.Do([] {
+      ASSERT_NE(theApp.saveListTextLayers, nullptr);
+      const std::vector<Layer*>& sprites = theApp.saveListTextLayers->layers;
+      ASSERT_EQ(sprites.size(), 20u);
+      EXPECT_EQ(theApp.savePage, 1);
+      for (int i = 0; i < 20; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "lay_txt%02d", i + 1);
+        EXPECT_STREQ(sprites[i]->name, name);
+        const int k = i % 10;
+        EXPECT_EQ(sprites[i]->X, i < 10 ? 28 : 240);
+        EXPECT_EQ(sprites[i]->Y, 62 + 49 * k + (i < 10 ? 0 : 10));
+      }
+    });
+  });
+}
+
 TEST(SaveLoadFrame, PagesShowTwoDigitsAndWrap) {
   GameDriver driver;
   driver.Run([](GameDriver& d) {
