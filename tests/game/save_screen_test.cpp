@@ -231,6 +231,31 @@ TEST(SaveLoadFrame, ButtonSpans) {
   });
 }
 
+TEST(SaveLoadFrame, BackToTheTitleFromTheGameAsksFirst) {
+  GameDriver driver;
+  driver.Run([](GameDriver& d) {
+    OpenFromGame(d, ScreenMode::Save, 1);
+    d.AnswerNextBox(IDNO);
+    d.Click(300, 570);  // ToTitle
+    d.Step(2);
+    std::vector<pt::MessageBoxRecord> boxes = Boxes(d);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "タイトルに戻りますか？");
+    EXPECT_EQ(boxes[0].caption, "確認");
+    EXPECT_TRUE(IsAt(d, ScreenMode::Save, ScreenPhase::Interact));
+    d.AnswerNextBox(IDYES);
+    d.Click(300, 570);
+    d.Step(2);
+    EXPECT_EQ(Boxes(d).size(), 1u);
+    d.Do([] {
+      EXPECT_EQ(theApp.screenMode, ScreenMode::Title);
+      EXPECT_EQ(theApp.gameLayers, nullptr);
+      EXPECT_EQ(theApp.saveLoadLayers, nullptr);
+      EXPECT_EQ(theApp.saveLoadReturnMode, ScreenMode::Title);
+    });
+  });
+}
+
 TEST(SaveLoadFrame, OpenedFromTheTitleOffersOnlyPagesAndTitle) {
   GameDriver driver;
   driver.Run([](GameDriver& d) {
