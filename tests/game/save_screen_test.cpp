@@ -77,6 +77,31 @@ void OpenFromGame(GameDriver& d, int mode, int page) {
 
 int RowY(int row) { return SaveLoadFrame::kRowTop + SaveLoadFrame::kRowPitch * row + 20; }
 
+TEST(SaveListSprites, StartUpMakesTheFirstPageAndItsTwentySprites) {
+  GameDriver driver;
+  driver.Run([](GameDriver& d) {
+    d.Step(2);  // the start-up screen has run
+    const std::string page = ReadAll(d.ProgramFolder() / "save/svl01.dat");
+    SaveListPage empty;
+    FillEmptyRows(empty, 1);
+    EXPECT_EQ(page, std::string(reinterpret_cast<const char*>(&empty), sizeof empty));
+    d.Do([] {
+      ASSERT_NE(theApp.saveListTextLayers, nullptr);
+      const std::vector<Layer*>& sprites = theApp.saveListTextLayers->layers;
+      ASSERT_EQ(sprites.size(), 20u);
+      EXPECT_EQ(theApp.savePage, 1);
+      for (int i = 0; i < 20; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "lay_txt%02d", i + 1);
+        EXPECT_STREQ(sprites[i]->name, name);
+        const int k = i % 10;
+        EXPECT_EQ(sprites[i]->X, i < 10 ? 28 : 240);
+        EXPECT_EQ(sprites[i]->Y, 62 + 49 * k + (i < 10 ? 0 : 10));
+      }
+    });
+  });
+}
+
 TEST(SaveLoadFrame, PagesShowTwoDigitsAndWrap) {
   GameDriver driver;
   driver.Run([](GameDriver& d) {
@@ -203,6 +228,31 @@ TEST(SaveLoadFrame, ButtonSpans) {
     bool scene = false;
     d.Do([&] { scene = theApp.gameLayers != nullptr && theApp.saveLoadLayers == nullptr; });
     EXPECT_TRUE(scene);
+  });
+}
+
+TEST(SaveLoadFrame, BackToTheTitleFromTheGameAsksFirst) {
+  GameDriver driver;
+  driver.Run([](GameDriver& d) {
+    OpenFromGame(d, ScreenMode::Save, 1);
+    d.AnswerNextBox(IDNO);
+    d.Click(300, 570);  // ToTitle
+    d.Step(2);
+    std::vector<pt::MessageBoxRecord> boxes = Boxes(d);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "タイトルに戻りますか？");
+    EXPECT_EQ(boxes[0].caption, "確認");
+    EXPECT_TRUE(IsAt(d, ScreenMode::Save, ScreenPhase::Interact));
+    d.AnswerNextBox(IDYES);
+    d.Click(300, 570);
+    d.Step(2);
+    EXPECT_EQ(Boxes(d).size(), 1u);
+    d.Do([] {
+      EXPECT_EQ(theApp.screenMode, ScreenMode::Title);
+      EXPECT_EQ(theApp.gameLayers, nullptr);
+      EXPECT_EQ(theApp.saveLoadLayers, nullptr);
+      EXPECT_EQ(theApp.saveLoadReturnMode, ScreenMode::Title);
+    });
   });
 }
 
