@@ -60,6 +60,15 @@ void AddButton(LabelFont& font, const std::function<void(const std::string&, con
     add(stem + look.ending + ".png", Button(font, width, height, label, look.look, size, vertical));
 }
 
+// Lays `part` over the picture with its top-left corner at (x, y).
+void Paste(Picture& picture, const Picture& part, int x, int y) {
+  for (int py = 0; py < part.Height(); ++py)
+    for (int px = 0; px < part.Width(); ++px) {
+      const Colour c = part.At(px, py);
+      picture.Blend(x + px, y + py, c, 1.0);
+    }
+}
+
 Picture ConfigPage(LabelFont& font, bool fromTitle) {
   Picture p(800, 600);
   if (fromTitle) {
@@ -83,6 +92,14 @@ Picture ConfigPage(LabelFont& font, bool fromTitle) {
       {U"選択肢でスキップ・オートを", 420, 496},
   };
   for (const auto& label : labels) font.Draw(p, label.text, 17, label.x, label.y, kLabel);
+  // The way-back buttons are part of the page; only their hover and pressed looks are sprites.
+  if (fromTitle) {
+    Paste(p, Button(font, 193, 32, U"タイトルへ", Look::Normal, 18), 599, 557);
+  } else {
+    Paste(p, Button(font, 193, 32, U"タイトルへ", Look::Normal, 18), 205, 557);
+    Paste(p, Button(font, 193, 32, U"ゲーム終了", Look::Normal, 18), 402, 557);
+    Paste(p, Button(font, 193, 32, U"ゲームに戻る", Look::Normal, 18), 599, 557);
+  }
   return p;
 }
 
