@@ -4,6 +4,7 @@
 #include "game/screens/backlog_screen.h"
 #include "game/screens/boot_screen.h"
 #include "game/screens/config_screen.h"
+#include "game/screens/game_screen.h"
 #include "game/screens/logo_screen.h"
 #include "game/screens/quit_screen.h"
 #include "game/screens/startup_screen.h"
@@ -17,6 +18,7 @@ ScreenTable::ScreenTable() {
   screens_[ScreenMode::Title] = std::make_unique<TitleScreen>();
   screens_[ScreenMode::Config] = std::make_unique<ConfigScreen>();
   screens_[ScreenMode::Backlog] = std::make_unique<BacklogScreen>();
+  screens_[ScreenMode::Game] = std::make_unique<GameScreen>();
   // Each screen's class is entered here as it is built, one line per ScreenMode.
   screens_[ScreenMode::Quit] = std::make_unique<QuitScreen>();
 }
