@@ -23,6 +23,7 @@
 #include "game/screens/screen_table.h"
 #include "graphics/layer.h"
 #include "graphics/layer_group.h"
+#include "script/script_object.h"
 #include "screen_journey.h"
 #include "sound/sound_channel.h"
 #include "sound/stream_slot.h"
@@ -283,4 +284,44 @@ TEST(BacklogScreenTest, FewerThanThreeMessagesShowWhatThereIsAndReplayItsVoice) 
   EXPECT_EQ(afterButtons, shown);
   EXPECT_EQ(voice, "v0.ogg");
   EXPECT_EQ(playing, 1);
+}
+
+TEST(BacklogScreenTest, OpenedFromTheGameItShowsItsMessagesAndReturnsToTheSameLine) {
+  GameDriver driver;
+  Slots shown{};
+  int before = 0, after = 0, line = -1, lineAfter = -2;
+  std::string text;
+  driver.Run([&](GameDriver& d) {
+    ASSERT_TRUE(screen_journey::ReachTitle(d));
+    d.Click(525 + 100, 275 + 16);  // new game
+    ASSERT_TRUE(screen_journey::StepUntilInteractive(d, ScreenMode::Game, 200));
+    // Three messages, each typed out before the click for the next.
+    for (int i = 0; i < 200 && theApp.backlogRing->HistoryAt(2) < 0; ++i) {
+      d.Step(30);
+      d.Click(400, 400);
+    }
+    d.Step(60);
+    d.Do([&] {
+      before = theApp.save.messageId;
+      line = theApp.scriptObjects.front()->lineNumber;
+    });
+    d.Key(SDL_SCANCODE_B, true);
+    d.Step(1);
+    d.Key(SDL_SCANCODE_B, false);
+    ASSERT_TRUE(screen_journey::StepUntilInteractive(d, ScreenMode::Backlog, 5));
+    shown = Shown(d);
+    d.Do([&] { text = theApp.backlogText[shown[2]]; });
+    d.Step(2);
+    d.SaveFrame(fs::path(TEST_BINARY_DIR) / "backlog_from_game.png");
+    ClickButton(d, BacklogScreen::Back);
+    ASSERT_TRUE(InGame(d));
+    d.Do([&] {
+      after = theApp.save.messageId;
+      lineAfter = theApp.scriptObjects.front()->lineNumber;
+    });
+  });
+  EXPECT_EQ(shown, (Slots{0, 1, 2}));  // the first three messages
+  EXPECT_FALSE(text.empty());
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(lineAfter, line);
 }

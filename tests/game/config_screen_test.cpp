@@ -495,3 +495,143 @@ TEST(ConfigScreenTest, TheWayBackRedrawsTheMessageOnlyWhenItsIdsNameOne) {
     EXPECT_EQ(glyphs > 0, c.redrawn) << c.what;
   }
 }
+
+namespace {
+
+Layer* GameLayer(const char* name) {
+  if (theApp.gameLayers == nullptr) return nullptr;
+  const int id = theApp.gameLayers->FindLayerByName(name);
+  return id >= 0 ? theApp.gameLayers->layers[static_cast<size_t>(id)] : nullptr;
+}
+
+// Message n of the demo scenario is on screen and has typed out.
+bool MessageShown(int n) {
+  Layer* layer = GameLayer("MSG1Lay");
+  return theApp.screenMode == ScreenMode::Game && theApp.screenPhase == ScreenPhase::Interact &&
+         theApp.save.messageId == n && layer != nullptr && layer->IsFinished();
+}
+
+bool ReachFirstMessage(GameDriver& d) {
+  if (!screen_journey::ReachTitle(d)) return false;
+  d.Click(TitleScreen::kButtonX + 100, TitleScreen::kButtonTop[TitleButton::NewGame] + 16);
+  if (!screen_journey::StepUntilInteractive(d, ScreenMode::Game, 200)) return false;
+  return d.StepUntil([] { return MessageShown(1); }, 400);
+}
+
+void HoldKey(GameDriver& d, int scancode) {
+  d.Key(scancode, true);
+  d.Step(1);
+  d.Key(scancode, false);
+  d.Step(1);
+}
+
+bool OpenFromGame(GameDriver& d) {
+  HoldKey(d, SDL_SCANCODE_C);
+  return screen_journey::StepUntilInteractive(d, ScreenMode::Config, 5);
+}
+
+bool BackToGame(GameDriver& d) {
+  d.Click(400, 300, 3);
+  return screen_journey::StepUntilInteractive(d, ScreenMode::Game, 5);
+}
+
+// Clicks the scene for the next message and counts the frames until it has typed out.
+int FramesToTypeNext(GameDriver& d) {
+  int message = 0;
+  d.Do([&] { message = theApp.save.messageId; });
+  bool next = false;
+  for (int click = 0; click < 3 && !next; ++click) {
+    d.Click(400, 400);
+    next = d.StepUntil([&message] {
+      if (theApp.save.messageId == message || theApp.save.messageId <= 0) return false;
+      message = theApp.save.messageId;
+      return true;
+    }, 100);
+  }
+  if (!next) return -1;
+  int frames = 0;
+  while (frames < 1000 && !MessageShown(message)) {
+    d.Step(1);
+    ++frames;
+  }
+  return frames;
+}
+
+}  // namespace
+
+TEST(ConfigScreenTest, FromTheGameItRedrawsTheMessageAndTheNextMessagesFollowTheSettings) {
+  GameDriver driver;
+  HFONT before = nullptr;
+  std::string background, textbox;
+  double toGameX = 0;
+  int read = 0, quickFrames = -1, normalFrames = -1;
+  bool listHasFont = false;
+  driver.Run([&](GameDriver& d) {
+    ASSERT_TRUE(ReachFirstMessage(d));
+    d.Do([&] {
+      before = theApp.messageFont;
+      theApp.config.readFlags[1] = 0;
+    });
+    ASSERT_TRUE(OpenFromGame(d));
+    d.Do([&] {
+      background = SpriteAt(0)->imageFile;
+      toGameX = SpriteAt(ConfigScreen::ToGame)->X;
+    });
+    ClickSprite(d, ConfigScreen::FontLeft);
+    ClickSprite(d, 18);  // the text window at 0
+    ClickSprite(d, 6);   // quick text
+    ASSERT_TRUE(BackToGame(d));
+    d.Step(2);
+    d.SaveFrame(fs::path(TEST_BINARY_DIR) / "config_back_in_game.png");
+    d.Do([&] {
+      read = theApp.config.readFlags[1];
+      const Motion* motion = theApp.motions->motions[static_cast<size_t>(theApp.messageMotionId)];
+      listHasFont = motion->keyframeList.font == theApp.messageFont && theApp.messageFont != before;
+      textbox = theApp.gameLayers->layers[static_cast<size_t>(theApp.textboxLayerId)]->imageFile;
+    });
+    quickFrames = FramesToTypeNext(d);
+  });
+  GameDriver normal;
+  normal.Run([&](GameDriver& d) {
+    ASSERT_TRUE(ReachFirstMessage(d));
+    ASSERT_TRUE(OpenFromGame(d));
+    ClickSprite(d, 6);
+    ClickSprite(d, 4);  // quick, then normal again
+    ASSERT_TRUE(BackToGame(d));
+    normalFrames = FramesToTypeNext(d);
+  });
+  EXPECT_EQ(background, "data/if/if07bg_config.png");
+  EXPECT_EQ(toGameX, 599);
+  EXPECT_EQ(read, 1);
+  EXPECT_TRUE(listHasFont);
+  EXPECT_EQ(textbox, "data/if/if06obj_textbox_0.png");
+  EXPECT_GE(quickFrames, 0);
+  EXPECT_LE(quickFrames, 2);
+  EXPECT_GT(normalFrames, 20);
+}
+
+TEST(ConfigScreenTest, TheAutoWaitIsTheNumberOfFramesBeforeAutoAdvances) {
+  std::vector<int> waits;
+  for (int button : {9, 7}) {  // fast (100), slow (400)
+    GameDriver driver;
+    driver.Run([&](GameDriver& d) {
+      ASSERT_TRUE(ReachFirstMessage(d));
+      ASSERT_TRUE(OpenFromGame(d));
+      ClickSprite(d, button);
+      ASSERT_TRUE(BackToGame(d));
+      HoldKey(d, SDL_SCANCODE_A);
+      ASSERT_TRUE(d.StepUntil([] { return theApp.save.messageId == 2; }, 800));
+      ASSERT_TRUE(d.StepUntil([] { return MessageShown(2); }, 800));
+      int frames = 0;
+      while (frames < 1000 && MessageShown(2)) {
+        d.Step(1);
+        ++frames;
+      }
+      waits.push_back(frames);
+    });
+  }
+  ASSERT_EQ(waits.size(), 2u);
+  // The same scene time beyond the wait both times: the wait itself is 100 and 400 frames.
+  EXPECT_GE(waits[0], 100);
+  EXPECT_NEAR(waits[1] - waits[0], 300, 2);
+}
