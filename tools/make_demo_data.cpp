@@ -17,6 +17,7 @@
 #include <system_error>
 #include <vector>
 
+#include "demo/config_pictures.h"
 #include "demo/game_screen_data.h"
 #include "demo/label_font.h"
 #include "demo/pack_writer.h"
@@ -72,6 +73,7 @@ std::vector<DataItem> MakeData(LabelFont& font) {
             HelpBackButton(font, look.look));
   picture("data/dmy/null.png", EmptyPicture());
   AddSaveLoadPictures(font, picture);
+  AddConfigAndBacklogPictures(font, picture);
 
   items.push_back({"data/bgm/bgm08.ogg", EncodeOgg(2, kSampleRate, TitleMusic(), 0.2f), true});
   items.push_back({"data/sysse/sysover.wav", EncodeWav(2, kSampleRate, HoverSound()), false});

@@ -1,7 +1,9 @@
 #include "game/screens/screen_table.h"
 
 #include "game/screens/attention_screen.h"
+#include "game/screens/backlog_screen.h"
 #include "game/screens/boot_screen.h"
+#include "game/screens/config_screen.h"
 #include "game/screens/game_screen.h"
 #include "game/screens/load_screen.h"
 #include "game/screens/logo_screen.h"
@@ -16,6 +18,8 @@ ScreenTable::ScreenTable() {
   screens_[ScreenMode::Logo] = std::make_unique<LogoScreen>();
   screens_[ScreenMode::Attention] = std::make_unique<AttentionScreen>();
   screens_[ScreenMode::Title] = std::make_unique<TitleScreen>();
+  screens_[ScreenMode::Config] = std::make_unique<ConfigScreen>();
+  screens_[ScreenMode::Backlog] = std::make_unique<BacklogScreen>();
   screens_[ScreenMode::Game] = std::make_unique<GameScreen>();
   // Each screen's class is entered here as it is built, one line per ScreenMode.
   screens_[ScreenMode::Load] = std::make_unique<LoadScreen>();

@@ -5,6 +5,7 @@
 #include "game/game_application.h"
 #include "game/index_cycler.h"
 #include "game/save_list_sprites.h"
+#include "game/screens/config_screen.h"
 #include "game/screen_mode.h"
 #include "game/system_motions.h"
 #include "graphics/motion_library.h"
@@ -44,6 +45,7 @@ void StartupScreen::Enter() {
   app.soundManager.SetChannelFactor(SoundChannel::Se, app.config.seVolume);
   app.soundManager.SetChannelFactor(SoundChannel::System, app.config.systemVolume);
   app.soundManager.SetChannelFactor(SoundChannel::Voice, app.config.voiceVolume);
+  ConfigScreen::Build();
 
   app.screenMode = ScreenMode::Logo;
   app.screenPhase = ScreenPhase::Enter;
