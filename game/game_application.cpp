@@ -60,8 +60,10 @@ int GameApplication::OnShow() {
 
 int GameApplication::OnStart() {
   screenMode = ScreenMode::Boot;
+  exitHookRan = 0;
 
-  if (soundManager.Create(hwnd)) {
+  // A restart keeps the device it has: creating a second one would lose the first.
+  if (soundManager.device != nullptr || soundManager.Create(hwnd)) {
     soundManager.SetMasterFactor(1.0f);
     soundManager.SetChannelFactor(SoundChannel::Se, 0.9f);
     soundManager.SetChannelFactor(SoundChannel::Bgm, 0.9f);
@@ -91,6 +93,7 @@ void DeleteAndClear(T*& pointer) {
 }  // namespace
 
 int GameApplication::OnExit() {
+  exitHookRan = 1;
   WriteConfig();
   ReleaseResources();
 
@@ -126,10 +129,11 @@ int GameApplication::OnExit() {
 }
 
 int GameApplication::Run() {
+  exitHookRan = 0;
   const int result = D3DApplication::Run();
-  // A fatal error in the loop skips the exit hook: the player's settings and progress are
-  // still written. After a normal exit this finds nothing new to write.
-  WriteConfig();
+  // A fatal error in the loop ends it without the exit hook: run it here, so that the player's
+  // settings and progress are still written and everything is released in order.
+  if (!exitHookRan) OnExit();
   return result;
 }
 

@@ -48,8 +48,8 @@ class GameApplication : public D3DApplication, public GameRuntime {
   int Update() override;
   HRESULT Render() override;
   int OnExit() override;
-  // The base's run loop, then the settings file once more: a fatal error in the loop skips
-  // OnExit, and the player's progress must not be lost with it.
+  // The base's run loop, then the exit hook when the loop ended without it (a fatal error in a
+  // frame): the player's progress must not be lost with the frame.
   int Run() override;
 
   // Writes `config` to the settings file (atomic; skipped when unchanged since the last write,
@@ -84,6 +84,8 @@ class GameApplication : public D3DApplication, public GameRuntime {
   // The settings file, and whether `config` holds its content (or the defaults) yet.
   ConfigFile configFile;
   int configLoaded = 0;
+  // The exit hook has run since the run loop started.
+  int exitHookRan = 0;
 
   // The backlog's write position (made at start-up) and the backlog screen's view position.
   IndexCycler* backlogRing = nullptr;

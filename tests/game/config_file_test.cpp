@@ -201,7 +201,7 @@ TEST(SettingsFileTest, AFatalErrorInTheLoopStillWritesTheSettings) {
   const fs::path file = driver.ProgramFolder() / "config" / "conf.dat";
   driver.Run([&](GameDriver& d) {
     d.Step(2);
-    // A frame that fails: the run loop reports it and ends at once, without its exit hook.
+    // A frame that fails: the run loop reports it and ends at once, skipping its own exit hook.
     d.AnswerNextBox(IDOK);
     d.Do([] { theApp.config.readFlags[5] = 1; });
     d.FailNextPresent(E_FAIL);

@@ -329,3 +329,29 @@ TEST(RenderTest, WithoutADeviceTheBoxComesOnceAndTheProgramCloses) {
   EXPECT_EQ("エラーが発生しました。", boxes[0].text);
   EXPECT_EQ(0u, boxes[0].caption.rfind("Error(", 0));
 }
+
+TEST(InputMethodTest, TheStartUpAndEveryNotificationSwitchItOff) {
+  GameDriver driver;
+  driver.Run([&](GameDriver& d) {
+    d.Step(2);
+    auto open = [&] {
+      BOOL status = TRUE;
+      d.Do([&] {
+        HIMC context = ImmGetContext(theApp.hwnd);
+        status = ImmGetOpenStatus(context);
+        ImmReleaseContext(theApp.hwnd, context);
+      });
+      return status;
+    };
+    EXPECT_FALSE(open());
+    d.Do([] {
+      HIMC context = ImmGetContext(theApp.hwnd);
+      ImmSetOpenStatus(context, TRUE);
+      ImmReleaseContext(theApp.hwnd, context);
+    });
+    ASSERT_TRUE(open());
+    d.Post(WM_IME_NOTIFY, 0, 0);
+    d.Step(1);
+    EXPECT_FALSE(open());
+  });
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -58,6 +59,10 @@ TEST(IndexCyclerTest, StepsWrapAndTheHistoryKeepsTheLastValuesOldestFirst) {
     EXPECT_EQ(-1, cycler.HistoryAt(-1));
   }
 }
+
+// It owns its history: a copy would free the nodes twice.
+static_assert(!std::is_copy_constructible_v<IndexCycler>);
+static_assert(!std::is_copy_assignable_v<IndexCycler>);
 
 TEST(IndexCyclerTest, PushWithoutCapacityStoresNothingAndAFullHistoryRecyclesItsNodes) {
   IndexCycler none(100, 0, 0, 0);

@@ -1,54 +1,55 @@
-// The program itself, started while another holder has its single-instance mutex; and the
-// tests, which a game running outside them must not disturb.
+// The program itself, started while another holder has its single-instance mutex.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <sys/wait.h>
 
-#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/windows.h"
-#include "run_program.h"
-#include "support/private_folders.h"
 
 namespace {
 
-using game_test::RunProgram;
+std::string RunProgram(const std::string& command, int* exitCode) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return output;
+  char buffer[256];
+  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+  const int status = pclose(pipe);
+  *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
+  return output;
+}
 
-// Holds the single-instance lock file where a game the user started keeps it, as that game
-// does while it runs (or finds it held by such a game).
-class OutsideGame {
+// The single-instance lock lives in a runtime folder of this test's own, which the program
+// started below inherits: a game running on the same machine does not count.
+class PrivateRuntimeFolder {
  public:
-  OutsideGame() {
-    const std::string& runtime = test_support::UserRuntimeFolder();
-    struct stat info;
-    const bool useRuntime = runtime.starts_with("/") && stat(runtime.c_str(), &info) == 0 &&
-                            S_ISDIR(info.st_mode);
-    path_ = (useRuntime ? runtime : std::string("/tmp")) + "/sorvane-mutex-" +
-            std::to_string(getuid()) + "-mutexname";
-    created_ = access(path_.c_str(), F_OK) != 0;
-    fd_ = open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    struct flock lock = {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    held_ = fd_ >= 0 && (fcntl(fd_, F_OFD_SETLK, &lock) == 0 || errno == EAGAIN || errno == EACCES);
+  PrivateRuntimeFolder() {
+    const std::filesystem::path folder =
+        std::filesystem::path(TEST_BINARY_DIR) / "second_instance_runtime";
+    std::filesystem::create_directories(folder);
+    if (const char* previous = std::getenv("XDG_RUNTIME_DIR")) previous_ = previous;
+    hadPrevious_ = std::getenv("XDG_RUNTIME_DIR") != nullptr;
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
   }
-  ~OutsideGame() {
-    if (fd_ >= 0) close(fd_);
-    if (created_) unlink(path_.c_str());
+  ~PrivateRuntimeFolder() {
+    if (hadPrevious_) {
+      setenv("XDG_RUNTIME_DIR", previous_.c_str(), 1);
+    } else {
+      unsetenv("XDG_RUNTIME_DIR");
+    }
   }
-  bool Held() const { return held_; }
 
  private:
-  std::string path_;
-  bool created_ = false;
-  int fd_ = -1;
-  bool held_ = false;
+  std::string previous_;
+  bool hadPrevious_ = false;
 };
 
 TEST(SecondInstanceTest, RefusesToStartWhileAnotherInstanceRuns) {
+  PrivateRuntimeFolder runtime;
   SetLastError(ERROR_SUCCESS);
   HANDLE held = CreateMutexA(nullptr, TRUE, "mutexname");
   ASSERT_NE(held, nullptr);
@@ -64,18 +65,6 @@ TEST(SecondInstanceTest, RefusesToStartWhileAnotherInstanceRuns) {
 
   ReleaseMutex(held);
   CloseHandle(held);
-}
-
-// A game running on the machine holds its lock in the user's folders; the tests have their own.
-TEST(SecondInstanceTest, AGameRunningOutsideTheTestsDoesNotReachThem) {
-  OutsideGame game;
-  ASSERT_TRUE(game.Held());
-  SetLastError(ERROR_SUCCESS);
-  HANDLE mine = CreateMutexA(nullptr, TRUE, "mutexname");
-  ASSERT_NE(mine, nullptr);
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
-  ReleaseMutex(mine);
-  CloseHandle(mine);
 }
 
 }  // namespace

@@ -357,6 +357,66 @@ TEST(TitleScreenTest, AClickOnContinueWithinOneFrameSetsTheSavePage) {
   EXPECT_EQ(1u, clicks);
 }
 
+// A press and a release of the left button (or of Enter), and what the title then does.
+struct PressCase {
+  const char* name;
+  int pressAt, releaseAt;  // buttons; -1 outside every button
+  bool withEnter;          // Enter instead of the mouse, the pointer resting where it was pressed
+  int nextMode;            // titleNextMode after the release; -1 the title stays interactive
+};
+
+class TitlePressTest : public ::testing::TestWithParam<PressCase> {};
+
+TEST_P(TitlePressTest, TheReleaseDecides) {
+  const PressCase& c = GetParam();
+  GameDriver driver;
+  int pressedLooks = -1, phase = 0, nextMode = 0, configReturn = 0;
+  const int exitCode = driver.Run([&](GameDriver& d) {
+    ASSERT_TRUE(ReachTitle(d));
+    d.Do([] { theApp.titleNextMode = -1; });
+    const int px = c.pressAt >= 0 ? ButtonX() : 100, py = c.pressAt >= 0 ? ButtonY(c.pressAt) : 100;
+    const int rx = c.releaseAt >= 0 ? ButtonX() : 100, ry = c.releaseAt >= 0 ? ButtonY(c.releaseAt) : 100;
+    d.MoveMouse(px, py);
+    d.Step(1);
+    if (c.withEnter) d.Key(SDL_SCANCODE_RETURN, true);
+    else d.Press(1, px, py);
+    d.Step(2);
+    if (c.pressAt >= 0) d.Do([&] { pressedLooks = ShownLooks(c.pressAt); });
+    if (c.withEnter) {
+      d.Key(SDL_SCANCODE_RETURN, false);
+    } else {
+      d.MoveMouse(rx, ry);
+      d.Release(1, rx, ry);
+    }
+    d.Step(1);
+    d.Do([&] {
+      phase = theApp.screenPhase;
+      nextMode = theApp.titleNextMode;
+      configReturn = theApp.configReturnMode;
+    });
+  });
+  EXPECT_EQ(0, exitCode);
+  if (c.pressAt >= 0) EXPECT_EQ(0b100, pressedLooks) << "the pressed look while held";
+  if (c.nextMode < 0) {
+    EXPECT_EQ(ScreenPhase::Interact, phase);
+    EXPECT_EQ(-1, nextMode);
+  } else {
+    EXPECT_EQ(ScreenPhase::Leave, phase);
+    EXPECT_EQ(c.nextMode, nextMode);
+  }
+  if (c.nextMode == ScreenMode::Config) EXPECT_EQ(ScreenMode::Title, configReturn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TitlePressTest,
+    ::testing::Values(PressCase{"OnNewGame", 0, 0, false, ScreenMode::Game},
+                      PressCase{"NewGameReleasedOnSettings", 0, 5, false, ScreenMode::Config},
+                      PressCase{"NewGameReleasedOutside", 0, -1, false, -1},
+                      PressCase{"PressedOutsideReleasedOnContinue", -1, 1, false, ScreenMode::Load},
+                      PressCase{"EnterOnSettings", 5, 5, true, ScreenMode::Config},
+                      PressCase{"EnterWithThePointerOutside", -1, -1, true, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The exit question, from Escape or from the end button, answered No: the title stays live with
 // its music.
 class TitleExitQuestionTest : public ::testing::TestWithParam<bool> {};

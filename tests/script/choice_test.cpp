@@ -179,7 +179,7 @@ TEST_F(ChoiceTest, TheChoiceStopSettingEndsSkipAndAutoMode) {
     DeleteScriptObject(script);
     scripts.pop_back();
     for (Layer* layer : layers->layers) layer->name[0] = '\0';
-    variables->numbers.clear();
+    ForgetVariables();
     theApp.skipState = SkipState::Off;
     theApp.autoState = SkipState::Off;
   }

@@ -34,7 +34,7 @@ TEST_F(FlowTest, IfRunsOneBranch) {
   };
   int index = 0;
   for (const IfCase& c : cases) {
-    variables->numbers.clear();
+    ForgetVariables();
     std::vector<std::string> lines = {c.condition, "#VarNum\"then\",1;"};
     if (c.withElse) {
       lines.push_back("  #ELSE ;");

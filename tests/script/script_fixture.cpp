@@ -191,6 +191,13 @@ std::string ScriptTest::ErrorText() {
   return text;
 }
 
+void ScriptTest::ForgetVariables() {
+  delete variables;
+  variables = new VariableTable();
+  theApp.variables = variables;
+  for (ScriptObject* script : scripts) script->variables = variables;
+}
+
 Layer* ScriptTest::LayerNamed(const char* name) {
   const int id = layers->FindLayerByName(name);
   return id >= 0 ? layers->layers[static_cast<size_t>(id)] : nullptr;

@@ -60,6 +60,9 @@ class ScriptTest : public ::testing::Test {
   // The text of the only error box since the last call, "" when none was shown.
   std::string ErrorText();
 
+  // Deletes every variable: the next script starts without any.
+  void ForgetVariables();
+
   // Layers of the game group by name (null when absent) and a motion's list by name.
   Layer* LayerNamed(const char* name);
   KeyframeList* MotionNamed(const char* name);

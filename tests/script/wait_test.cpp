@@ -89,11 +89,12 @@ TEST_F(WaitTest, InputWait2WaitsOnlyWithEffectsOn) {
   Step();
   EXPECT_TRUE(Done());
 
-  variables->numbers.clear();
+  ForgetVariables();
   theApp.config.effects = EffectSetting::On;
   WriteScript("data/scp/on.txt", Lines({"#InputWait2;", "#VarNum\"done\",1;"}));
   ScriptObject* on = Start("data/scp/on.txt");
-  scripts.erase(scripts.begin());  // the first script is no longer stepped
+  DeleteScriptObject(scripts.front());  // the first script is no longer stepped
+  scripts.erase(scripts.begin());
   Step(5);
   EXPECT_FALSE(Done());
   EXPECT_EQ(1, on->clicksLeft);

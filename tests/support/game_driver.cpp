@@ -315,7 +315,7 @@ void GameDriver::Post(unsigned message, uintptr_t wParam, intptr_t lParam) {
   Do([=] { PostMessageA(theApp.hwnd, message, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam)); });
 }
 void GameDriver::FailNextPresent(long result) {
-  Do([=] { presentResult_ = result; });
+  Do([this, result] { presentResult_ = result; });
 }
 void GameDriver::AnswerNextBox(int answer) {
   Do([=] { pt::QueueMessageBoxAnswer(answer); });

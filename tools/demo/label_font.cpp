@@ -23,13 +23,19 @@ namespace {
 bool MatchFont(const std::string& family, std::string& file, std::string& matchedFamily) {
   if (!FcInit()) return false;
   FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
-  if (!pattern) return false;
+  if (!pattern) {
+    FcFini();
+    return false;
+  }
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
   FcPattern* match = FcFontMatch(nullptr, pattern, &result);
   FcPatternDestroy(pattern);
-  if (!match) return false;
+  if (!match) {
+    FcFini();
+    return false;
+  }
   FcChar8* path = nullptr;
   FcChar8* name = nullptr;
   const bool found = FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch;
@@ -37,6 +43,7 @@ bool MatchFont(const std::string& family, std::string& file, std::string& matche
   if (FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch)
     matchedFamily = reinterpret_cast<const char*>(name);
   FcPatternDestroy(match);
+  FcFini();  // the path is all that is needed: the configuration goes again
   return found;
 }
 

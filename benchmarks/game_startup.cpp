@@ -1,0 +1,77 @@
+// The whole program from its start to the title turning interactive, run in-process on the
+// reference device with the virtual clock (so the wall time is the work of the frames, not the
+// 16 ms pacing): frames, virtual time and wall time, with the peak resident memory on the title.
+// Reference, measured in the same run: as many frames again on the interactive title.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <time.h>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "game/game_application.h"
+#include "game/screen_mode.h"
+#include "support/game_driver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The build folder: the benchmark lives in its benchmarks/ folder.
+std::string BuildFolder() {
+  char exe[4096] = {0};
+  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  return fs::path(std::string(exe, n > 0 ? static_cast<size_t>(n) : 0)).parent_path().parent_path();
+}
+
+double NowSeconds() {
+  timespec now = {};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+long PeakResidentKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+void BM_StartToInteractiveTitle(benchmark::State& state) {
+  const std::string build = BuildFolder();
+  for (auto _ : state) {
+    GameDriver driver(GameDriver::Options{}, build + "/benchmarks", build);
+    int frames = 0;
+    double startSeconds = 0;
+    double idleSeconds = 0;
+    const double begin = NowSeconds();
+    driver.Run([&](GameDriver& d) {
+      d.StepUntil(
+          [] {
+            return theApp.screenMode == ScreenMode::Title &&
+                   theApp.screenPhase == ScreenPhase::Interact;
+          },
+          5000);
+      frames = d.FrameCount();
+      const double atTitle = NowSeconds();
+      startSeconds = atTitle - begin;
+      d.Step(frames);
+      idleSeconds = NowSeconds() - atTitle;
+    });
+    state.SetIterationTime(startSeconds);
+    state.counters["frames"] = frames;
+    state.counters["virtual_s"] = frames * 0.016001;
+    state.counters["start_wall_ms"] = startSeconds * 1000;
+    state.counters["ref_title_frames_wall_ms"] = idleSeconds * 1000;
+    state.counters["VmHWM_kB"] = static_cast<double>(PeakResidentKb());
+  }
+}
+BENCHMARK(BM_StartToInteractiveTitle)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
