@@ -29,8 +29,10 @@ bool IsBlankOrComment(const char* line) {
 }
 
 void DeleteBlanks(char* line) {
-  ReplaceMbcsChar(line, "\t", "");
-  ReplaceMbcsChar(line, " ", "");
+  // No second byte of a two-byte character is a TAB or a SPACE, so a line without those bytes
+  // has nothing to delete.
+  if (std::strchr(line, '\t') != nullptr) ReplaceMbcsChar(line, "\t", "");
+  if (std::strchr(line, ' ') != nullptr) ReplaceMbcsChar(line, " ", "");
 }
 
 bool IsBlockEnd(const char* line) { return line[0] == '}' || line[0] == ';'; }

@@ -79,6 +79,41 @@ TEST_F(MessageTest, AMessageTypesAndTheFirstClickCompletesIt) {
   EXPECT_NE(nullptr, variables->FindNumber("done"));
 }
 
+TEST_F(MessageTest, TheClickWaitIconAppearsOnceTheMessageHasTypedAndCycles) {
+  ScriptObject* script = RunMessages({"#MsgDraw,1,\"MSG1Lay\"\"type\";", "abc", "}", "#InputWait;"});
+  Layer* icon = systemButtons->layers[0];
+  Step();
+  EXPECT_EQ(&motions->motions[5]->keyframeList, icon->keyframeList);  // hidden by the message
+  int frames = 0;
+  while (theApp.clickIconFrame == -1 && frames < 100) {
+    const bool finishedBefore = Message()->IsFinished();
+    Step();
+    ++frames;
+    if (theApp.clickIconFrame == -1) {
+      EXPECT_FALSE(finishedBefore) << frames;  // the step that finds it finished shows it
+    }
+  }
+  EXPECT_GE(frames, 10);  // three characters, five frames apart
+  EXPECT_EQ(&motions->motions[6]->keyframeList, icon->keyframeList);  // fading in
+  EXPECT_EQ(760.0, icon->X);
+  EXPECT_EQ(538.0, icon->Y);
+  EXPECT_EQ(32, icon->hitWidth);
+  EXPECT_EQ(29, icon->hitHeight);
+  // A new cell every seventh step, through 8 cells.
+  std::vector<double> cells;
+  for (int i = 0; i < 7 * 9; ++i) {
+    const double before = icon->SX;
+    Step();
+    if (icon->SX != before || i % 7 == 6) cells.push_back(icon->SX);
+  }
+  const std::vector<double> expected = {0, 29, 58, 87, 116, 145, 174, 203, 0};
+  EXPECT_EQ(expected, cells);
+  EXPECT_EQ(1, script->clicksLeft);
+  Click(0, 0);
+  Step();
+  EXPECT_EQ(-1, theApp.clickIconFrame);
+}
+
 TEST_F(MessageTest, AShownMessageIsReadAndDrawnInTheReadColour) {
   RunMessages({
       "#MsgDraw,12,\"MSG1Lay\"\"type\";", "あ", "}", "#InputWait;",
