@@ -17,6 +17,7 @@
 #include <system_error>
 #include <vector>
 
+#include "demo/gallery_data.h"
 #include "demo/label_font.h"
 #include "demo/pack_writer.h"
 #include "demo/screen_pictures.h"
@@ -73,6 +74,7 @@ std::vector<DataItem> MakeData(LabelFont& font) {
   items.push_back({"data/bgm/bgm08.ogg", EncodeOgg(2, kSampleRate, TitleMusic(), 0.2f), true});
   items.push_back({"data/sysse/sysover.wav", EncodeWav(2, kSampleRate, HoverSound()), false});
   items.push_back({"data/sysse/sysclick.wav", EncodeWav(2, kSampleRate, ClickSound()), false});
+  for (GalleryFile& file : GalleryData(font)) items.push_back({file.path, file.content, file.packed});
   return items;
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/screens/attention_screen.h"
 #include "game/screens/boot_screen.h"
+#include "game/screens/cg_gallery_screen.h"
 #include "game/screens/logo_screen.h"
 #include "game/screens/quit_screen.h"
 #include "game/screens/startup_screen.h"
@@ -13,6 +14,7 @@ ScreenTable::ScreenTable() {
   screens_[ScreenMode::Logo] = std::make_unique<LogoScreen>();
   screens_[ScreenMode::Attention] = std::make_unique<AttentionScreen>();
   screens_[ScreenMode::Title] = std::make_unique<TitleScreen>();
+  screens_[ScreenMode::CgGallery] = std::make_unique<CgGalleryScreen>();
   // Each screen's class is entered here as it is built, one line per ScreenMode.
   screens_[ScreenMode::Quit] = std::make_unique<QuitScreen>();
 }
