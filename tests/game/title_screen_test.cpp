@@ -305,16 +305,16 @@ TEST(TitleScreenTest, ButtonsWithoutTheirScreenShowTheirLooksButIgnoreTheClick) 
     ASSERT_TRUE(ReachTitle(d));
     unsigned before = 0;
     d.Do([&] { before = theApp.clickSound.next; });
-    d.MoveMouse(ButtonX(), ButtonY(2));  // "CG"
+    d.MoveMouse(ButtonX(), ButtonY(3));  // "scene"
     d.Step(2);
-    d.Do([&] { hovered = ShownLooks(2); });
-    d.Press(1, ButtonX(), ButtonY(2));
+    d.Do([&] { hovered = ShownLooks(3); });
+    d.Press(1, ButtonX(), ButtonY(3));
     d.Step(2);
-    d.Do([&] { pressed = ShownLooks(2); });
-    d.Release(1, ButtonX(), ButtonY(2));
+    d.Do([&] { pressed = ShownLooks(3); });
+    d.Release(1, ButtonX(), ButtonY(3));
     d.Step(2);
     d.Do([&] {
-      released = ShownLooks(2);
+      released = ShownLooks(3);
       clicks = PlaysSince(theApp.clickSound, before);
       stillInteractive = theApp.screenMode == ScreenMode::Title && theApp.screenPhase == ScreenPhase::Interact;
     });
