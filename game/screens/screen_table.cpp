@@ -4,6 +4,7 @@
 #include "game/screens/boot_screen.h"
 #include "game/screens/cg_gallery_screen.h"
 #include "game/screens/logo_screen.h"
+#include "game/screens/music_room_screen.h"
 #include "game/screens/quit_screen.h"
 #include "game/screens/startup_screen.h"
 #include "game/screens/title_screen.h"
@@ -15,6 +16,7 @@ ScreenTable::ScreenTable() {
   screens_[ScreenMode::Attention] = std::make_unique<AttentionScreen>();
   screens_[ScreenMode::Title] = std::make_unique<TitleScreen>();
   screens_[ScreenMode::CgGallery] = std::make_unique<CgGalleryScreen>();
+  screens_[ScreenMode::MusicRoom] = std::make_unique<MusicRoomScreen>();
   // Each screen's class is entered here as it is built, one line per ScreenMode.
   screens_[ScreenMode::Quit] = std::make_unique<QuitScreen>();
 }
