@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "demo/gallery_data.h"
+#include "demo/game_screen_data.h"
 #include "demo/label_font.h"
 #include "demo/pack_writer.h"
 #include "demo/screen_pictures.h"
@@ -75,6 +76,7 @@ std::vector<DataItem> MakeData(LabelFont& font) {
   items.push_back({"data/sysse/sysover.wav", EncodeWav(2, kSampleRate, HoverSound()), false});
   items.push_back({"data/sysse/sysclick.wav", EncodeWav(2, kSampleRate, ClickSound()), false});
   for (GalleryFile& file : GalleryData(font)) items.push_back({file.path, file.content, file.packed});
+  for (DemoFile& file : GameScreenFiles(font)) items.push_back({file.path, std::move(file.content), true});
   return items;
 }
 

@@ -3,6 +3,7 @@
 #include "game/screens/attention_screen.h"
 #include "game/screens/boot_screen.h"
 #include "game/screens/cg_gallery_screen.h"
+#include "game/screens/game_screen.h"
 #include "game/screens/logo_screen.h"
 #include "game/screens/music_room_screen.h"
 #include "game/screens/quit_screen.h"
@@ -17,6 +18,7 @@ ScreenTable::ScreenTable() {
   screens_[ScreenMode::Title] = std::make_unique<TitleScreen>();
   screens_[ScreenMode::CgGallery] = std::make_unique<CgGalleryScreen>();
   screens_[ScreenMode::MusicRoom] = std::make_unique<MusicRoomScreen>();
+  screens_[ScreenMode::Game] = std::make_unique<GameScreen>();
   // Each screen's class is entered here as it is built, one line per ScreenMode.
   screens_[ScreenMode::Quit] = std::make_unique<QuitScreen>();
 }
