@@ -3,10 +3,12 @@
 #include "game/screens/attention_screen.h"
 #include "game/screens/boot_screen.h"
 #include "game/screens/cg_gallery_screen.h"
+#include "game/screens/extras_screen.h"
 #include "game/screens/game_screen.h"
 #include "game/screens/logo_screen.h"
 #include "game/screens/music_room_screen.h"
 #include "game/screens/quit_screen.h"
+#include "game/screens/scene_gallery_screen.h"
 #include "game/screens/startup_screen.h"
 #include "game/screens/title_screen.h"
 
@@ -19,6 +21,8 @@ ScreenTable::ScreenTable() {
   screens_[ScreenMode::CgGallery] = std::make_unique<CgGalleryScreen>();
   screens_[ScreenMode::MusicRoom] = std::make_unique<MusicRoomScreen>();
   screens_[ScreenMode::Game] = std::make_unique<GameScreen>();
+  screens_[ScreenMode::SceneGallery] = std::make_unique<SceneGalleryScreen>();
+  screens_[ScreenMode::Extras] = std::make_unique<ExtrasScreen>();
   // Each screen's class is entered here as it is built, one line per ScreenMode.
   screens_[ScreenMode::Quit] = std::make_unique<QuitScreen>();
 }
