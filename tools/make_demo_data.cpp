@@ -21,6 +21,7 @@
 #include "demo/game_screen_data.h"
 #include "demo/label_font.h"
 #include "demo/pack_writer.h"
+#include "demo/save_load_pictures.h"
 #include "demo/screen_pictures.h"
 #include "demo/sound_encoding.h"
 #include "demo/synthesis.h"
@@ -71,6 +72,7 @@ std::vector<DataItem> MakeData(LabelFont& font) {
     picture(std::string("data/if/if11btn_togame") + look.ending + ".png",
             HelpBackButton(font, look.look));
   picture("data/dmy/null.png", EmptyPicture());
+  AddSaveLoadPictures(font, picture);
 
   items.push_back({"data/bgm/bgm08.ogg", EncodeOgg(2, kSampleRate, TitleMusic(), 0.2f), true});
   items.push_back({"data/sysse/sysover.wav", EncodeWav(2, kSampleRate, HoverSound()), false});

@@ -5,10 +5,12 @@
 #include "game/screens/cg_gallery_screen.h"
 #include "game/screens/extras_screen.h"
 #include "game/screens/game_screen.h"
+#include "game/screens/load_screen.h"
 #include "game/screens/logo_screen.h"
 #include "game/screens/music_room_screen.h"
 #include "game/screens/quit_screen.h"
 #include "game/screens/scene_gallery_screen.h"
+#include "game/screens/save_screen.h"
 #include "game/screens/startup_screen.h"
 #include "game/screens/title_screen.h"
 
@@ -24,6 +26,9 @@ ScreenTable::ScreenTable() {
   screens_[ScreenMode::SceneGallery] = std::make_unique<SceneGalleryScreen>();
   screens_[ScreenMode::Extras] = std::make_unique<ExtrasScreen>();
   // Each screen's class is entered here as it is built, one line per ScreenMode.
+  screens_[ScreenMode::Load] = std::make_unique<LoadScreen>();
+  screens_[ScreenMode::Save] = std::make_unique<SaveScreen>();
+  screens_[ScreenMode::LoadFromGame] = std::make_unique<LoadScreen>();
   screens_[ScreenMode::Quit] = std::make_unique<QuitScreen>();
 }
 

@@ -4,6 +4,7 @@
 #include "game/config_block.h"
 #include "game/game_application.h"
 #include "game/index_cycler.h"
+#include "game/save_list_sprites.h"
 #include "game/screen_mode.h"
 #include "game/system_motions.h"
 #include "graphics/motion_library.h"
@@ -27,6 +28,9 @@ void StartupScreen::Enter() {
   // leaves the game running; its files are then not written.
   CreateDirectoryA("config", nullptr);
   CreateDirectoryA("save", nullptr);
+
+  // The first save-list page and the twenty text sprites that show a page.
+  LoadFirstSavePage(app);
 
   // The settings: the file's content, or the defaults written as a new file.
   if (!app.configFile.Read(app.config)) {

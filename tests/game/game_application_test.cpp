@@ -216,7 +216,7 @@ TEST(HelpScreenTest, OpenedDuringTheLogoItWaitsForTheTitle) {
   });
 }
 
-TEST(DisplayModeTest, AltEnterAndACaptionDoubleClickToggleAndComeBackTo800x600) {
+TEST(DisplayModeTest, AltEnterCaptionDoubleClickAndMaximiseToggleAndComeBackTo800x600) {
   GameDriver driver;
   driver.Run([&](GameDriver& d) {
     ASSERT_TRUE(ReachTitle(d));
@@ -257,6 +257,15 @@ TEST(DisplayModeTest, AltEnterAndACaptionDoubleClickToggleAndComeBackTo800x600) 
       EXPECT_EQ('c', theApp.configButtonState[48]);
       EXPECT_EQ(ScreenMode::Title, theApp.screenMode);
     });
+
+    // The maximise command goes to full screen too.
+    d.Post(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    d.Step(2);
+    EXPECT_EQ(1, fullscreen());
+    d.TapKey(SDL_SCANCODE_RETURN, true);
+    d.Step(2);
+    EXPECT_EQ(0, fullscreen());
+    EXPECT_EQ(windowed, client());
   });
 }
 

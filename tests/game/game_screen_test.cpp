@@ -159,4 +159,388 @@ TEST(GameScreenTest, ANewGamePlaysTheDemoToItsEndingAndReturnsToTheTitle) {
   EXPECT_EQ(0, exitCode);
 }
 
+namespace more {
+
+// A new game from the title, stopped on its first message, which waits for a click.
+bool ReachFirstMessage(GameDriver& d) {
+  return ReachTitle(d) && StartNewGame(d) && d.StepUntil([] { return MessageShown(1); }, 400);
+}
+
+// A key pressed in one frame and released before the next: its release edge is seen then.
+void TapKey(GameDriver& d, int scancode) {
+  d.Key(scancode, true);
+  d.Step(1);
+  d.Key(scancode, false);
+}
+
+bool Visible(const Layer* layer) { return layer != nullptr && layer->A != 0.0; }
+
+// Puts the game back on its scene as the other screens do when they return.
+void ReturnToGame(GameDriver& d) {
+  d.Do([] {
+    theApp.screenMode = ScreenMode::Game;
+    theApp.screenPhase = ScreenPhase::Interact;
+  });
+}
+
+TEST(GameScreenTest, EachButtonAndItsShortcutDoTheirActionAndTheClickNeverReachesTheScript) {
+  struct Case {
+    const char* name;
+    std::function<void(GameDriver&)> input;
+    int mode;  // the screen that opens, or Game
+  };
+  const auto key = [](int scancode) { return [scancode](GameDriver& d) { TapKey(d, scancode); }; };
+  const auto click = [](int x, int y) { return [x, y](GameDriver& d) { d.Click(x, y); }; };
+  const Case cases[] = {
+      {"S", key(SDL_SCANCODE_S), ScreenMode::Save},
+      {"save button", click(50, 590), ScreenMode::Save},
+      {"save button's lower edge, shared with load", click(100, 590), ScreenMode::Save},
+      {"L", key(SDL_SCANCODE_L), ScreenMode::LoadFromGame},
+      {"load button", click(150, 590), ScreenMode::LoadFromGame},
+      {"C", key(SDL_SCANCODE_C), ScreenMode::Config},
+      {"config button", click(450, 590), ScreenMode::Config},
+      {"B", key(SDL_SCANCODE_B), ScreenMode::Backlog},
+      {"backlog button", click(550, 590), ScreenMode::Backlog},
+      {"wheel forward", [](GameDriver& d) { d.Wheel(1); }, ScreenMode::Backlog},
+  };
+  GameDriver driver;
+  const int exitCode = driver.Run([&](GameDriver& d) {
+    ASSERT_TRUE(ReachFirstMessage(d));
+    d.Do([] { theApp.config.lastSavePage = 3; });
+    for (const Case& c : cases) {
+      c.input(d);
+      d.Do([] {
+        theApp.skipState = SkipState::On;  // every screen switch stops skip and auto
+        theApp.autoState = SkipState::On;
+        theApp.savePage = 1;
+      });
+      d.Step(1);
+      d.Do([&] {
+        EXPECT_EQ(c.mode, theApp.screenMode) << c.name;
+        EXPECT_EQ(ScreenPhase::Enter, theApp.screenPhase) << c.name;
+        EXPECT_EQ(SkipState::Off, theApp.skipState) << c.name;
+        EXPECT_EQ(SkipState::Off, theApp.autoState) << c.name;
+        if (c.mode == ScreenMode::Save || c.mode == ScreenMode::LoadFromGame)
+          EXPECT_EQ(ScreenMode::Game, theApp.saveLoadReturnMode) << c.name;
+        if (c.mode == ScreenMode::LoadFromGame) EXPECT_EQ(3, theApp.savePage) << c.name;
+        if (c.mode == ScreenMode::Config) {
+          EXPECT_EQ(ScreenMode::Game, theApp.configReturnMode) << c.name;
+        }
+      });
+      ReturnToGame(d);
+      d.Step(5);
+      d.Do([&] { EXPECT_EQ(1, theApp.save.messageId) << c.name << ": the click went on to the script"; });
+    }
+
+    // The voice button and V replay the last message's voice with the pressed look.
+    ASSERT_TRUE(ClickUntil(d, [] { return MessageShown(2); }));
+    d.Do([] { theApp.streams[StreamSlot::Voice].Stop(); });
+    d.Key(SDL_SCANCODE_V, true);
+    d.Step(1);
+    d.Do([] {
+      const Layer* overlay = Bar(BarSprite::Overlay);
+      EXPECT_STREQ("data/if/if06btn_voice_c.png", overlay->imageFile);
+      EXPECT_EQ(600, overlay->X);
+      EXPECT_TRUE(Visible(overlay));
+      EXPECT_EQ(BarSprite::Voice, theApp.barPressShown);
+      EXPECT_TRUE(theApp.streams[StreamSlot::Voice].playing.load() != 0);
+    });
+    d.Key(SDL_SCANCODE_V, false);
+    d.Step(2);
+    d.Do([] { EXPECT_FALSE(Visible(Bar(BarSprite::Overlay))); });
+    d.Do([] { theApp.streams[StreamSlot::Voice].Stop(); });
+    d.Click(650, 590);
+    d.Step(1);
+    d.Do([] {
+      EXPECT_TRUE(theApp.streams[StreamSlot::Voice].playing.load() != 0);
+      EXPECT_EQ(2, theApp.save.messageId);
+    });
+
+    // The window: its button, Space and a right press hide it; a click, Space, Enter or a right
+    // press bring it back.
+    // An Enter release that shows the window is also a key release the script sees.
+    struct Toggle {
+      const char* name;
+      std::function<void(GameDriver&)> hide, show;
+      bool scriptSeesTheShow = false;
+    };
+    const auto rightPress = [](GameDriver& d) {
+      d.Press(3, kSceneX, kSceneY);
+      d.Step(1);
+      d.Release(3, kSceneX, kSceneY);
+    };
+    const Toggle toggles[] = {
+        {"window button, click", click(750, 590), click(kSceneX, kSceneY)},
+        {"Space", key(SDL_SCANCODE_SPACE), key(SDL_SCANCODE_SPACE)},
+        {"right press, Enter", rightPress, key(SDL_SCANCODE_RETURN), true},
+        {"right press twice", rightPress, rightPress},
+    };
+    for (const Toggle& t : toggles) {
+      int id = 0;
+      d.Do([&] { id = theApp.save.messageId; });
+      t.hide(d);
+      d.Step(2);
+      d.Do([&] {
+        EXPECT_EQ(1, theApp.messageHidden) << t.name;
+        EXPECT_EQ(0.0, GameLayer("MSG1Lay")->A) << t.name;
+        for (int b = 0; b < BarSprite::Count; ++b) EXPECT_FALSE(Visible(Bar(b))) << t.name << " " << b;
+        EXPECT_TRUE(Visible(GameLayer("bg"))) << t.name;
+      });
+      t.show(d);
+      d.Step(2);
+      d.Do([&] {
+        EXPECT_EQ(0, theApp.messageHidden) << t.name;
+        EXPECT_EQ(1.0, GameLayer("MSG1Lay")->A) << t.name;
+        for (int b = BarSprite::Save; b <= BarSprite::Window; ++b) EXPECT_TRUE(Visible(Bar(b))) << t.name << " " << b;
+        if (!t.scriptSeesTheShow) EXPECT_EQ(id, theApp.save.messageId) << t.name;
+      });
+    }
+  });
+  EXPECT_EQ(0, exitCode);
+}
+
+TEST(GameScreenTest, AHiddenWindowHoldsTheSceneEvenInAutoMode) {
+  GameDriver driver;
+  const int exitCode = driver.Run([&](GameDriver& d) {
+    ASSERT_TRUE(ReachFirstMessage(d));
+    TapKey(d, SDL_SCANCODE_A);
+    d.Step(1);
+    TapKey(d, SDL_SCANCODE_SPACE);
+    d.Step(1);
+    int line = 0;
+    d.Do([&] {
+      EXPECT_EQ(SkipState::On, theApp.autoState);
+      EXPECT_EQ(1, theApp.messageHidden);
+      line = MainScript()->fileLine;
+    });
+    d.Step(600);
+    d.Do([&] {
+      EXPECT_EQ(1, theApp.save.messageId);
+      EXPECT_EQ(line, MainScript()->fileLine);
+    });
+    // The click that shows the window again is not passed on.
+    d.Click(kSceneX, kSceneY);
+    d.Step(1);
+    d.Do([&] {
+      EXPECT_EQ(0, theApp.messageHidden);
+      EXPECT_EQ(1, theApp.save.messageId);
+    });
+    EXPECT_TRUE(d.StepUntil([] { return theApp.save.messageId == 2; }, 900));
+  });
+  EXPECT_EQ(0, exitCode);
+}
+
+TEST(GameScreenTest, SkipAndAutoShowTheirIndicatorsUntilTurnedOff) {
+  struct Mode {
+    const char* name;
+    int scancode;
+    int x;
+    int* state;
+    int* shown;
+    int sprite;
+    const char* image;
+  };
+  const Mode modes[] = {
+      {"skip", SDL_SCANCODE_T, 250, &theApp.skipState, &theApp.skipIconShown, BarSprite::Skip,
+       "data/if/if06btn_skip_c.png"},
+      {"auto", SDL_SCANCODE_A, 350, &theApp.autoState, &theApp.autoIconShown, BarSprite::Auto,
+       "data/if/if06btn_auto_c.png"},
+  };
+  for (const Mode& m : modes) {
+    GameDriver driver;
+    const int exitCode = driver.Run([&](GameDriver& d) {
+      ASSERT_TRUE(ReachFirstMessage(d));
+      TapKey(d, m.scancode);
+      d.Step(1);
+      d.Do([&] {
+        EXPECT_EQ(1, *m.shown) << m.name;
+        EXPECT_STREQ(m.image, Bar(m.sprite)->imageFile) << m.name;
+        EXPECT_TRUE(Visible(Bar(m.sprite))) << m.name;
+      });
+      // The mode runs the scenario on without clicks (skip until an unread message stops it).
+      EXPECT_TRUE(d.StepUntil([] { return theApp.save.messageId >= 2; }, 900)) << m.name;
+      d.Do([&] { *m.state = SkipState::On; });
+      d.Click(m.x, 590);  // the second click turns it off in the same frame
+      d.Step(1);
+      d.Do([&] {
+        EXPECT_EQ(SkipState::Off, *m.state) << m.name;
+        EXPECT_EQ(0, *m.shown) << m.name;
+        EXPECT_STREQ("data/dmy/null.png", Bar(m.sprite)->imageFile) << m.name;
+      });
+      int id = 0;
+      d.Do([&] { id = theApp.save.messageId; });
+      d.Step(600);
+      d.Do([&] { EXPECT_EQ(id, theApp.save.messageId) << m.name << ": still running on"; });
+    });
+    EXPECT_EQ(0, exitCode);
+  }
+}
+
+TEST(GameScreenTest, ANewGameStartsFromAZeroedSaveBlockAndForgetsTheOldSceneIds) {
+  GameDriver driver;
+  const int exitCode = driver.Run([&](GameDriver& d) {
+    ASSERT_TRUE(ReachTitle(d));
+    d.Do([] {
+      theApp.save.routeFlags[2] = 1;
+      theApp.save.choicePending = 1;
+      theApp.save.savedLineCount = 55;
+      std::strcpy(theApp.save.voiceFile, "data/voice/old.ogg");
+      std::strcpy(theApp.save.resumeScript, "data/scp/old.txt");
+      theApp.messageLayerId = 5;
+      theApp.messageMotionId = 17;
+    });
+    ASSERT_TRUE(StartNewGame(d));
+    d.Do([] {
+      const SaveBlock zero = {};
+      EXPECT_EQ(0, std::memcmp(&zero, &theApp.save, sizeof zero));
+      EXPECT_EQ(-1, theApp.messageLayerId);
+      EXPECT_EQ(-1, theApp.messageMotionId);
+      ASSERT_NE(nullptr, MainScript());
+      EXPECT_STREQ("data/scp/AppAccess.txt", MainScript()->path);
+    });
+    ASSERT_TRUE(d.StepUntil([] { return MessageShown(1); }, 400));
+    d.Do([] { EXPECT_EQ(0, theApp.save.routeFlags[2]); });
+  });
+  EXPECT_EQ(0, exitCode);
+}
+
+// A replay as the galleries start it: the set-up scripts build the scene and the bar shows the
+// back button; the replay starts without a pending choice or route flags; its back button asks
+// before it returns.
+TEST(GameScreenTest, AReplayStartsCleanAndItsBackButtonAsks) {
+  GameDriver driver;
+  const int exitCode = driver.Run([&](GameDriver& d) {
+    ASSERT_TRUE(ReachTitle(d));
+    d.Do([] {
+      delete theApp.titleLayers;
+      theApp.titleLayers = nullptr;
+      theApp.titleBuilt = 0;
+      theApp.replayState = ReplayState::Running;
+      std::strcpy(theApp.save.resumeScript, "data/scp/demo_side.txt");
+      theApp.save.resumeFlag = 0;
+      theApp.save.savedLineCount = 0;
+      theApp.save.choicePending = 1;
+      for (int& flag : theApp.save.routeFlags) flag = 1;
+      theApp.screenMode = ScreenMode::Game;
+      theApp.screenPhase = ScreenPhase::Enter;
+    });
+    d.Step(1);
+    d.Do([] {
+      EXPECT_EQ(0, theApp.save.choicePending);
+      for (int flag : theApp.save.routeFlags) EXPECT_EQ(0, flag);
+      EXPECT_EQ(0, theApp.save.resumeFlag);
+      ASSERT_EQ(1u, theApp.scriptObjects.size());
+      EXPECT_STREQ("data/scp/demo_side.txt", MainScript()->path);
+      EXPECT_STREQ("data/if/if06btn_back_n.png", Bar(BarSprite::Save)->imageFile);
+      EXPECT_STREQ("data/if/if06btn_null_n.png", Bar(BarSprite::Load)->imageFile);
+      EXPECT_NE(nullptr, GameLayer("MSG1Lay"));  // from the set-up scripts
+      EXPECT_EQ(1, theApp.messageActive);
+    });
+    ASSERT_TRUE(d.StepUntil([] { return MessageShown(9); }, 400));
+
+    // The load button shows no look and opens nothing.
+    d.MoveMouse(150, 590);
+    d.Step(2);
+    d.Do([] { EXPECT_FALSE(Visible(Bar(BarSprite::Overlay))); });
+    d.Click(150, 590);
+    d.Step(1);
+    d.Do([] { EXPECT_EQ(ScreenMode::Game, theApp.screenMode); });
+
+    d.AnswerNextBox(IDNO);
+    d.Click(50, 590);
+    d.Step(2);
+    d.Do([] {
+      EXPECT_EQ(ScreenMode::Game, theApp.screenMode);
+      EXPECT_EQ(ReplayState::Running, theApp.replayState);
+      EXPECT_EQ(9, theApp.save.messageId);
+    });
+    d.AnswerNextBox(IDYES);
+    d.Click(50, 590);
+    d.Step(1);
+    d.Do([] {
+      EXPECT_EQ(ReplayState::Finished, theApp.replayState);
+      EXPECT_EQ(ScreenPhase::Leave, theApp.screenPhase);
+    });
+    d.Step(1);
+    d.Do([] {
+      EXPECT_EQ(ScreenMode::Title, theApp.screenMode);
+      EXPECT_EQ(nullptr, theApp.gameLayers);
+    });
+  });
+  EXPECT_EQ(0, exitCode);
+}
+
+// Scenes that lack the message layer or its motions: the toggle changes what exists and no other
+// layer.
+TEST(GameScreenTest, TheWindowToggleTouchesOnlyTheMessageLayerAndWhatExists) {
+  struct Scene {
+    const char* name;
+    std::vector<std::string> lines;
+    double hiddenA;  // of MSG1Lay, or -1 when there is none
+  };
+  const std::vector<std::string> common = {
+      "#Layer\"other\";",
+      "#LayerLoad\"other\"\"data/bg/demo_bg01.png\";",
+      "#LayerDraw\"other\"\"sysShow_0ms\";",
+      "#MsgMove\"type\",0;",
+      ",0,\"A\",1;",
+      ",1,\"END\",1;",
+      "}",
+      "#IFMode,1;",
+  };
+  const auto message = [](const char* layer) {
+    return std::vector<std::string>{std::string("#MsgDraw,1,\"") + layer + "\"\"type\";", "hello", "}",
+                                    "#InputWait;", "#InputWait;"};
+  };
+  auto join = [&](std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const Scene scenes[] = {
+      {"no ShowMsg or HideMsg", join(join({"#TextLayer\"MSG1Lay\",70,470;"}, common), message("MSG1Lay")), 0.0},
+      {"no MSG1Lay", join(join({"#TextLayer\"MSG2Lay\",70,470;"}, common), message("MSG2Lay")), -1},
+      {"MSG1Lay an image layer",
+       join(join({"#Layer\"MSG1Lay\";", "#LayerDraw\"MSG1Lay\"\"sysShow_0ms\";", "#TextLayer\"MSG2Lay\",70,470;"},
+                 common),
+            message("MSG2Lay")),
+       0.0},
+  };
+  for (const Scene& scene : scenes) {
+    GameDriver driver;
+    std::string text;
+    for (const std::string& line : scene.lines) text += line + "\r\n";
+    fs::create_directories(driver.ProgramFolder() / "data/scp");
+    std::ofstream(driver.ProgramFolder() / "data/scp/AppAccess.txt", std::ios::binary) << text;
+    const int exitCode = driver.Run([&](GameDriver& d) {
+      ASSERT_TRUE(ReachTitle(d));
+      ASSERT_TRUE(StartNewGame(d));
+      ASSERT_TRUE(d.StepUntil([] { return theApp.save.messageId == 1 && theApp.messageActive == 1; }, 200))
+          << scene.name;
+      d.Step(10);
+      TapKey(d, SDL_SCANCODE_SPACE);
+      d.Step(2);
+      d.Do([&] {
+        EXPECT_EQ(1, theApp.messageHidden) << scene.name;
+        for (int b = 0; b < BarSprite::Count; ++b) EXPECT_FALSE(Visible(Bar(b))) << scene.name << " " << b;
+        EXPECT_EQ(1.0, GameLayer("other")->A) << scene.name;
+        if (Layer* msg2 = GameLayer("MSG2Lay")) EXPECT_EQ(1.0, msg2->A) << scene.name;
+        if (scene.hiddenA >= 0) EXPECT_EQ(scene.hiddenA, GameLayer("MSG1Lay")->A) << scene.name;
+        else EXPECT_EQ(nullptr, GameLayer("MSG1Lay"));
+      });
+      TapKey(d, SDL_SCANCODE_SPACE);
+      d.Step(2);
+      d.Do([&] {
+        EXPECT_EQ(0, theApp.messageHidden) << scene.name;
+        EXPECT_TRUE(Visible(Bar(BarSprite::Save))) << scene.name;
+        EXPECT_EQ(1.0, GameLayer("other")->A) << scene.name;
+        if (scene.hiddenA >= 0) EXPECT_EQ(1.0, GameLayer("MSG1Lay")->A) << scene.name;
+        EXPECT_EQ(ScriptState::Running, MainScript()->state) << scene.name;
+      });
+    });
+    EXPECT_EQ(0, exitCode);
+  }
+}
+
+}  // namespace more
+
 }  // namespace

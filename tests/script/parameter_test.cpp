@@ -74,7 +74,7 @@ TEST_F(ParameterTest, ExpressionsEvaluateAsTheTableSays) {
       {",2.25;", 1, 2.25},
       {",1.;", 1, 1},
       {",abc_]\"5;", 1, 5},
-      // Mended: subtraction after ")" and after a variable, a minus before a variable or a group,
+      // Subtraction after ")" and after a variable, a minus before a variable or a group,
       // a literal that starts with ".", nested groups.
       {",(1+2)-3;", 0, 0},
       {",[n]-1;", 1, 3},
@@ -87,7 +87,7 @@ TEST_F(ParameterTest, ExpressionsEvaluateAsTheTableSays) {
       {",((1+2));", 1, 3},
       {",(1*((2));", 1, 2},
       {",((1+2)*(3+4))-1;", 1, 20},
-      // Mended limits: saturating literals, defined remainders, bounded token lists.
+      // The limits: saturating literals, defined remainders, bounded token lists.
       {",99999999999;", 1, 2147483647},
       {",99999999999*99999%7;", 1, 1},
       {",(-2147483647-1)%-1;", 0, 0},

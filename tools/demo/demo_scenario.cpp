@@ -213,10 +213,10 @@ std::vector<DemoFile> DemoScenarioScripts() {
       {"data/scp/AppAccess.txt", Lines(Join({{"// a new game"}, kLayers, kMotions, story}))},
       {"data/scp/demo_side.txt", Lines(side)},
       {"data/scp/SceEnd_CE.txt", Lines(ending)},
-      {"data/scp/layer.txt", Lines(Join({{"// the scene's layers"}, kLayers}))},
-      {"data/scp/action.txt", Lines(Join({{"// the scene's motions"}, kMotions}))},
-      {"data/scp/00_IF.txt", Lines(Join({{"// the message window of a replay"}, kWindow}))},
-      {"data/scp/01_IF.txt", Lines(Join({{"// the message window of a resumed game"}, kWindow}))},
+      {"data/scp/layer.txt", Lines(Join({{"// the scene's layers"}, kLayers, {"#ExitScp;"}}))},
+      {"data/scp/action.txt", Lines(Join({{"// the scene's motions"}, kMotions, {"#ExitScp;"}}))},
+      {"data/scp/00_IF.txt", Lines(Join({{"// the message window of a replay"}, kWindow, {"#ExitScp;"}}))},
+      {"data/scp/01_IF.txt", Lines(Join({{"// the message window of a resumed game"}, kWindow, {"#ExitScp;"}}))},
   };
 }
 
