@@ -127,6 +127,7 @@ TEST(ExtrasTest, AnUnlockedExtraReplaysItsScriptAndComesBackHere) {
     d.Step(10);
     d.Click(700, 570);
     ASSERT_TRUE(StepUntilInteractive(d, ScreenMode::Title, 200));
+    d.Step(1);
     d.Do([] {
       EXPECT_EQ(ReplayState::None, theApp.replayState);
       EXPECT_EQ(0, theApp.replayFromExtras);

@@ -73,19 +73,19 @@ TEST(SceneGalleryTest, CoversUnseenScenesAndCountsOnlyTheSeenFlag) {
         EXPECT_EQ(covered, Covered(frame, i)) << "page " << page << " cell " << i;
       }
       d.Click(770, 20);  // PageNext
-      d.Step(11);
+      d.Step(12);
     }
     EXPECT_EQ(1, Page(d));
     d.Click(650, 20);  // PagePrev on page 1 shows page 4
     d.Step(1);
     EXPECT_EQ(4, Page(d));
     d.Do([] { EXPECT_EQ(116, theApp.sceneGalleryLayers->layers[GalleryLayer::PageUnits]->SY); });
-    d.Step(10);
+    d.Step(11);
     d.Key(SDL_SCANCODE_RIGHT, true);
     d.Step(1);
     d.Key(SDL_SCANCODE_RIGHT, false);
     EXPECT_EQ(1, Page(d));
-    d.Step(10);
+    d.Step(11);
     // Only the seen scene reacts to the pointer.
     d.MoveMouse(CellX(2), CellY(2));
     d.Step(1);
@@ -108,7 +108,7 @@ TEST(SceneGalleryTest, AReplayFromPageTwoCellThreeRunsSceneTwentyFourAndComesBac
     d.Do([] { *SceneFlag(theApp.config, 24, 1) = 1; });
     ASSERT_TRUE(EnterGallery(d));
     d.Click(770, 20);
-    d.Step(11);
+    d.Step(12);
     ASSERT_EQ(2, Page(d));
     d.Click(CellX(3), CellY(3));
     d.Step(1);

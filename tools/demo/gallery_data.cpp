@@ -219,7 +219,7 @@ std::vector<GalleryFile> GalleryData(LabelFont& font) {
   }
   for (int scene : kDemoScenes)
     files.push_back({Format("data/scp/sceview%02d.txt", scene),
-                     Script({"// シーン回想 " + Format("%d", scene), "#WaitTime,60;", "#TitleBack;"}), false});
+                     Script({"// シーン回想 " + Format("%d", scene), "#WaitTime,1;", "#TitleBack;"}), false});
 
   // The extras: one background per combination of endings reached.
   for (int mask = 0; mask < 8; ++mask) {
@@ -230,7 +230,7 @@ std::vector<GalleryFile> GalleryData(LabelFont& font) {
   for (int k = 1; k <= 3; ++k) {
     button(Format("data/if/if13btn_%02d", k), 200, 490, U"", true);
     files.push_back({Format("data/scp/sceServ_%02d.txt", k),
-                     Script({"// おまけ " + Format("%d", k), "#WaitTime,60;", "#TitleBack;"}), false});
+                     Script({"// おまけ " + Format("%d", k), "#WaitTime,1;", "#TitleBack;"}), false});
   }
   button("data/if/if13btn_totitle", 193, 32, U"タイトルへ");
 
