@@ -2,11 +2,16 @@
 // over them, then the present.
 #include <cstdio>
 
+#include "game/gallery_cells.h"
+#include "game/gallery_flags.h"
 #include "game/game_application.h"
 #include "game/screen_mode.h"
 #include "graphics/layer_group.h"
 
 namespace {
+
+int32_t* PictureRecord(int number) { return PictureFlags(theApp.config, number); }
+int32_t* SceneRecord(int number) { return SceneFlags(theApp.config, number); }
 
 void DrawGroup(LayerGroup* group) {
   if (group == nullptr) return;
@@ -55,10 +60,12 @@ HRESULT GameApplication::Render() {
         break;
       case ScreenMode::CgGallery:
         DrawGroup(cgGalleryLayers);
-        // The thumbnail covers arrive with the gallery.
+        if (cgViewerOpen == 0) DrawThumbnailCovers(cgGalleryLayers, cgPage, cgPage < 5 ? 20 : 3, PictureRecord);
         break;
       case ScreenMode::SceneGallery:
         DrawGroup(sceneGalleryLayers);
+        if (sceneViewerOpen == 0)
+          DrawThumbnailCovers(sceneGalleryLayers, scenePage, scenePage < 4 ? 20 : 1, SceneRecord);
         break;
       case ScreenMode::Extras:
         DrawGroup(extrasLayers);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "demo/config_pictures.h"
+#include "demo/gallery_data.h"
 #include "demo/game_screen_data.h"
 #include "demo/label_font.h"
 #include "demo/pack_writer.h"
@@ -78,6 +79,7 @@ std::vector<DataItem> MakeData(LabelFont& font) {
   items.push_back({"data/bgm/bgm08.ogg", EncodeOgg(2, kSampleRate, TitleMusic(), 0.2f), true});
   items.push_back({"data/sysse/sysover.wav", EncodeWav(2, kSampleRate, HoverSound()), false});
   items.push_back({"data/sysse/sysclick.wav", EncodeWav(2, kSampleRate, ClickSound()), false});
+  for (GalleryFile& file : GalleryData(font)) items.push_back({file.path, file.content, file.packed});
   for (DemoFile& file : GameScreenFiles(font)) items.push_back({file.path, std::move(file.content), true});
   return items;
 }

@@ -104,6 +104,10 @@ void TitleScreen::StartMusic() {
 
 void TitleScreen::Enter() {
   GameApplication& app = theApp;
+  // Whatever way a replay was left, the next game starts as a game of its own.
+  app.replayState = ReplayState::None;
+  app.sceneGalleryReturnMode = ScreenMode::Title;
+  app.extrasReturnMode = ScreenMode::Title;
   for (int slot : {StreamSlot::Bgm, StreamSlot::Voice, StreamSlot::Se1, StreamSlot::Se2})
     app.streams[slot].Stop();
   if (app.titleBuilt == 0 || app.titleLayers == nullptr) {

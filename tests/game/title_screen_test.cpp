@@ -296,35 +296,41 @@ TEST(TitleScreenTest, HoverSoundOncePerVisitAndTheCountStopsAtTwo) {
   EXPECT_EQ(2, restingCount);
 }
 
-TEST(TitleScreenTest, ButtonsWithoutTheirScreenShowTheirLooksButIgnoreTheClick) {
-  GameDriver driver;
-  int hovered = 0, pressed = 0, released = 0;
-  unsigned clicks = 99;
-  bool stillInteractive = false;
-  const int exitCode = driver.Run([&](GameDriver& d) {
-    ASSERT_TRUE(ReachTitle(d));
-    unsigned before = 0;
-    d.Do([&] { before = theApp.clickSound.next; });
-    d.MoveMouse(ButtonX(), ButtonY(2));  // "CG"
-    d.Step(2);
-    d.Do([&] { hovered = ShownLooks(2); });
-    d.Press(1, ButtonX(), ButtonY(2));
-    d.Step(2);
-    d.Do([&] { pressed = ShownLooks(2); });
-    d.Release(1, ButtonX(), ButtonY(2));
-    d.Step(2);
-    d.Do([&] {
-      released = ShownLooks(2);
-      clicks = PlaysSince(theApp.clickSound, before);
-      stillInteractive = theApp.screenMode == ScreenMode::Title && theApp.screenPhase == ScreenPhase::Interact;
+// The gallery, music room and extras buttons show their looks and open their screens.
+TEST(TitleScreenTest, TheGalleryButtonsShowTheirLooksAndOpenTheirScreens) {
+  const struct {
+    int button;
+    int screen;
+  } cases[] = {{TitleButton::Cg, ScreenMode::CgGallery},
+               {TitleButton::Scene, ScreenMode::SceneGallery},
+               {TitleButton::Bgm, ScreenMode::MusicRoom},
+               {TitleButton::Omake, ScreenMode::Extras}};
+  for (const auto& c : cases) {
+    GameDriver driver;
+    int hovered = 0, pressed = 0;
+    unsigned clicks = 99;
+    bool opened = false;
+    const int exitCode = driver.Run([&](GameDriver& d) {
+      ASSERT_TRUE(ReachTitle(d));
+      unsigned before = 0;
+      d.Do([&] { before = theApp.clickSound.next; });
+      d.MoveMouse(ButtonX(), ButtonY(c.button));
+      d.Step(2);
+      d.Do([&] { hovered = ShownLooks(c.button); });
+      d.Press(1, ButtonX(), ButtonY(c.button));
+      d.Step(2);
+      d.Do([&] { pressed = ShownLooks(c.button); });
+      d.Release(1, ButtonX(), ButtonY(c.button));
+      d.Step(1);
+      d.Do([&] { clicks = PlaysSince(theApp.clickSound, before); });
+      opened = screen_journey::StepUntilInteractive(d, c.screen, 5);
     });
-  });
-  EXPECT_EQ(0, exitCode);
-  EXPECT_EQ(0b010, hovered);
-  EXPECT_EQ(0b100, pressed);
-  EXPECT_EQ(0b010, released);
-  EXPECT_EQ(0u, clicks);
-  EXPECT_TRUE(stillInteractive);
+    EXPECT_EQ(0, exitCode);
+    EXPECT_EQ(0b010, hovered) << c.button;
+    EXPECT_EQ(0b100, pressed) << c.button;
+    EXPECT_EQ(1u, clicks) << c.button;
+    EXPECT_TRUE(opened) << c.button;
+  }
 }
 
 TEST(TitleScreenTest, AClickOnContinueWithinOneFrameSetsTheSavePage) {
