@@ -1,6 +1,7 @@
 // Short commands: the event-picture and scene flags of the settings block, the message mode with
 // the in-game button bar, a message box, the window caption, and MovieLoad, which only reads.
 #include "game/game_application.h"
+#include "game/gallery_flags.h"
 #include "graphics/layer.h"
 #include "graphics/layer_group.h"
 #include "platform/windows.h"
@@ -20,9 +21,6 @@ constexpr int kIfMode = 141;
 constexpr int kSetCaption = 143;
 constexpr int kShowMotion = 4;  // "sysShow_0ms"
 constexpr int kHideMotion = 5;  // "sysHide_0ms"
-constexpr int kVariationCount = 30;
-constexpr int kPictureLast = 100;
-constexpr int kSceneCount = 200;
 
 // Reads the record number and the variation.
 bool TakeFlagPlace(ScriptObject& script, CommandCall& call, int opcode, int& record, int& variation) {
@@ -36,16 +34,7 @@ CommandResult RunCgFlag(ScriptObject& script, CommandCall& call) {
   int picture = 1;
   int variation = 0;
   if (!TakeFlagPlace(script, call, kCgFlag, picture, variation)) return CommandResult::Fail;
-  if (variation < 0 || variation >= kVariationCount || picture < 1 || picture > kPictureLast) {
-    return CommandResult::Next;
-  }
-  ConfigBlock& config = theApp.config;
-  // Picture 100 lies in the bytes of scene record 0, where stored settings files keep it.
-  if (picture == kPictureLast) {
-    config.sceneFlags[0][variation] = 1;
-  } else {
-    config.cgFlags[picture][variation] = 1;
-  }
+  if (int32_t* flag = PictureFlag(theApp.config, picture, variation)) *flag = 1;
   return CommandResult::Next;
 }
 
@@ -53,10 +42,7 @@ CommandResult RunSceFlag(ScriptObject& script, CommandCall& call) {
   int scene = 1;
   int variation = 0;
   if (!TakeFlagPlace(script, call, kSceneFlag, scene, variation)) return CommandResult::Fail;
-  if (variation < 0 || variation >= kVariationCount || scene < 1 || scene >= kSceneCount) {
-    return CommandResult::Next;
-  }
-  theApp.config.sceneFlags[scene][variation] = 1;
+  if (int32_t* flag = SceneFlag(theApp.config, scene, variation)) *flag = 1;
   return CommandResult::Next;
 }
 

@@ -150,8 +150,8 @@ TEST(GameScreenTest, ANewGamePlaysTheDemoToItsEndingAndReturnsToTheTitle) {
     d.Do([] {
       ASSERT_NE(nullptr, theApp.variables);
       EXPECT_EQ(1, theApp.config.endingFlags[0]);  // the ending's routing mark
-      EXPECT_EQ(1, theApp.config.cgFlags[1][0]);
-      EXPECT_EQ(1, theApp.config.sceneFlags[1][0]);
+      EXPECT_EQ(1, theApp.config.cgFlags[1][1]);
+      EXPECT_EQ(1, theApp.config.sceneFlags[1][1]);
       EXPECT_STREQ("data/scp/SceEnd_CE.txt", theApp.save.resumeScript);
       EXPECT_EQ(ScriptState::WaitingForChild, MainScript()->state);
     });

@@ -81,7 +81,11 @@ void PlayToTheSubScene(GameDriver& d) {
   d.Click(TitleScreen::kButtonX + 100, TitleScreen::kButtonTop[TitleButton::NewGame] + 16);
   ASSERT_TRUE(StepUntilInteractive(d, ScreenMode::Game, 200));
   ASSERT_TRUE(ClickUntil(d, [] {
-    return !theApp.scriptObjects.empty() && theApp.scriptObjects.front()->choiceMode == 1;
+    if (theApp.scriptObjects.empty()) return false;
+    // The choice runs in the scene the main script called: the innermost running script.
+    const ScriptObject* script = theApp.scriptObjects.front();
+    while (!script->children.empty()) script = script->children.back();
+    return script->choiceMode == 1;
   }));
   d.MoveMouse(400, 170);
   d.Step(5);
@@ -96,8 +100,6 @@ void LoadFromTitle(GameDriver& d) {
   ASSERT_TRUE(StepUntilInteractive(d, ScreenMode::Load, 300));
   d.Step(SaveLoadFrame::kSettleFrames);
   d.Do([] { EXPECT_EQ(theApp.savePage, 3); });
-  // The demo's three set-up scripts run to their ends, which the interpreter reports.
-  for (int i = 0; i < 3; ++i) d.AnswerNextBox(IDOK);
   d.Click(400, RowY(4));
   d.Step(2);
 }
