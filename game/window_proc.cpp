@@ -22,6 +22,17 @@ void GameApplication::ToggleDisplayMode() {
 }
 
 LRESULT GameApplication::WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+  // The exit question where it is to be asked; true when the program may close.
+  auto exitConfirmed = [&] {
+    if (exitConfirmState != ExitConfirmState::Ask) return true;
+    exitConfirmState = ExitConfirmState::Asking;
+    if (AskYesNo(window, exitConfirmQuestion, exitConfirmCaption) != IDYES) {
+      exitConfirmState = ExitConfirmState::Ask;
+      return false;
+    }
+    exitConfirmState = ExitConfirmState::Confirmed;
+    return true;
+  };
   switch (msg) {
     case WM_MOUSEMOVE:
       mouse.x = LOWORD(lParam);
@@ -62,15 +73,7 @@ LRESULT GameApplication::WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM
       hasFocus = 0;
       return 0;
     case WM_CLOSE:
-      if (exitConfirmState == ExitConfirmState::Ask) {
-        exitConfirmState = ExitConfirmState::Asking;
-        if (AskYesNo(window, exitConfirmQuestion, exitConfirmCaption) != IDYES) {
-          exitConfirmState = ExitConfirmState::Ask;
-          return 0;
-        }
-        exitConfirmState = ExitConfirmState::Confirmed;
-      }
-      PostQuitMessage(0);
+      if (exitConfirmed()) PostQuitMessage(0);
       return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
@@ -78,15 +81,7 @@ LRESULT GameApplication::WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM
     case WM_COMMAND: {
       const WORD command = LOWORD(wParam);
       if (command == static_cast<WORD>(AcceleratorCommand::Exit) || command == kExitMenuCommand) {
-        if (exitConfirmState == ExitConfirmState::Ask) {
-          exitConfirmState = ExitConfirmState::Asking;
-          if (AskYesNo(window, exitConfirmQuestion, exitConfirmCaption) != IDYES) {
-            exitConfirmState = ExitConfirmState::Ask;
-            return 0;
-          }
-          exitConfirmState = ExitConfirmState::Confirmed;
-        }
-        PostMessageA(window, WM_CLOSE, 0, 0);
+        if (exitConfirmed()) PostMessageA(window, WM_CLOSE, 0, 0);
       } else if (command == static_cast<WORD>(AcceleratorCommand::ToggleFullscreen)) {
         ToggleDisplayMode();
       } else if (command == static_cast<WORD>(AcceleratorCommand::Help)) {

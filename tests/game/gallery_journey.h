@@ -14,6 +14,7 @@
 #include "game/game_application.h"
 #include "game/screen_mode.h"
 #include "game/screens/title_screen.h"
+#include "golden_pixels.h"
 #include "screen_journey.h"
 #include "support/game_driver.h"
 #include "support/test_device.h"
@@ -36,19 +37,6 @@ inline bool ReachFromTitle(GameDriver& d, int button, int mode, int settle) {
 // The frame's pixel at (x, y).
 inline uint32_t Pixel(const std::vector<uint32_t>& frame, int x, int y) {
   return frame[static_cast<size_t>(y) * 800 + static_cast<size_t>(x)];
-}
-
-inline std::vector<uint32_t> ReadPng(const std::filesystem::path& path, int& width, int& height) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-  image.format = PNG_FORMAT_BGRA;
-  std::vector<uint32_t> pixels(image.width * image.height);
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
-  width = static_cast<int>(image.width);
-  height = static_cast<int>(image.height);
-  for (uint32_t& p : pixels) p &= 0x00FFFFFF;
-  return pixels;
 }
 
 // The frame just presented against tests/game/golden/<name>.png; SORVANE_UPDATE_GOLDEN=1 writes

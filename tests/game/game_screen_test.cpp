@@ -33,6 +33,7 @@
 #include "sound/stream_slot.h"
 #include "support/game_driver.h"
 #include "support/test_device.h"
+#include "golden_pixels.h"
 
 namespace {
 
@@ -87,19 +88,6 @@ bool ClickUntil(GameDriver& d, const std::function<bool()>& done, int clicks = 6
     d.Click(kSceneX, kSceneY);
   }
   return d.StepUntil(done, 40);
-}
-
-std::vector<uint32_t> ReadPng(const fs::path& path, int& width, int& height) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-  image.format = PNG_FORMAT_BGRA;
-  std::vector<uint32_t> pixels(image.width * image.height);
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
-  width = static_cast<int>(image.width);
-  height = static_cast<int>(image.height);
-  for (uint32_t& p : pixels) p &= 0x00FFFFFF;
-  return pixels;
 }
 
 // Compares the frame just presented with the reviewed one in tests/game/golden/ (written there

@@ -27,6 +27,7 @@
 #include "support/game_driver.h"
 #include "support/ogg_files.h"
 #include "support/test_device.h"
+#include "golden_pixels.h"
 
 namespace {
 
@@ -470,19 +471,6 @@ TEST_P(TitleExitQuestionTest, AnsweredNoLeavesTheTitleLiveWithItsMusic) {
 
 INSTANTIATE_TEST_SUITE_P(From, TitleExitQuestionTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "EndButton" : "Escape"; });
-
-std::vector<uint32_t> ReadPng(const fs::path& path, int& width, int& height) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-  image.format = PNG_FORMAT_BGRA;
-  std::vector<uint32_t> pixels(image.width * image.height);
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
-  width = static_cast<int>(image.width);
-  height = static_cast<int>(image.height);
-  for (uint32_t& p : pixels) p &= 0x00FFFFFF;
-  return pixels;
-}
 
 // The interactive title with the pointer resting on "continue", against the frame reviewed by
 // eye in tests/game/golden/. SORVANE_UPDATE_GOLDEN=1 writes the frame there instead.
