@@ -21,26 +21,26 @@ KeyRecord* Keys(GameApplication& app) {
 
 void Build(GameApplication& app) {
   app.helpOverlayLayers = new LayerGroup(app.device, 800, 600, &app.mouse, Keys(app));
-  struct Spec {
+  struct Sprite {
     const char* name;
     int width, height;
     std::string image;
     int motion;
     double x, y;
   };
-  const Spec specs[3] = {
+  const Sprite sprites[3] = {
       {"if_bg", 800, 600, "data/if/if11bg_short.png", SystemMotion::Show0ms, 0, 0},
       {"if_back", 193, 32, std::string(kBackButton) + "_n.png", SystemMotion::Show0ms, 599, 557},
       {"if_temp", 193, 32, std::string(kBackButton) + "_n.png", SystemMotion::Hide0ms, 599, 557},
   };
-  for (const Spec& spec : specs) {
-    Layer* layer = app.helpOverlayLayers->CreateLayer(spec.name, spec.width, spec.height);
-    layer->LoadImage(spec.image);
-    StartLibraryMotion(app.motions, layer, spec.motion);
-    layer->X = spec.x;
-    layer->Y = spec.y;
-    layer->hitWidth = spec.width;
-    layer->hitHeight = spec.height;
+  for (const Sprite& sprite : sprites) {
+    Layer* layer = app.helpOverlayLayers->CreateLayer(sprite.name, sprite.width, sprite.height);
+    layer->LoadImage(sprite.image);
+    StartLibraryMotion(app.motions, layer, sprite.motion);
+    layer->X = sprite.x;
+    layer->Y = sprite.y;
+    layer->hitWidth = sprite.width;
+    layer->hitHeight = sprite.height;
   }
 }
 

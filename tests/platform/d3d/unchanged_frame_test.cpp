@@ -14,7 +14,7 @@ using platform::testing::FrameCounts;
 using platform::testing::TakeFrameCounts;
 
 // What one test frame draws: a clear, then one textured quad.
-struct FrameSpec {
+struct FrameRecipe {
   D3DCOLOR clear = 0xFF203040;
   float left = 10.0f;
   D3DCOLOR diffuse = 0xFFFFFFFF;
@@ -25,16 +25,16 @@ struct FrameSpec {
   bool secondTexture = false;       // drawn with the other texture of the same texels
 };
 
-uint32_t SpecTexel(const FrameSpec& spec, int x, int y) {
-  return x == 5 && y == 5 ? spec.markTexel : DistinctTexel(x, y);
+uint32_t RecipeTexel(const FrameRecipe& recipe, int x, int y) {
+  return x == 5 && y == 5 ? recipe.markTexel : DistinctTexel(x, y);
 }
 
-// Both textures of a device, filled for the spec.
+// Both textures of a device, filled for the recipe.
 struct TexturePair {
   IDirect3DTexture8* first = nullptr;
   IDirect3DTexture8* second = nullptr;
-  TexturePair(IDirect3DDevice8* device, const FrameSpec& spec) {
-    auto texel = [&](int x, int y) { return SpecTexel(spec, x, y); };
+  TexturePair(IDirect3DDevice8* device, const FrameRecipe& recipe) {
+    auto texel = [&](int x, int y) { return RecipeTexel(recipe, x, y); };
     first = MakeTexture(device, 256, 256, texel);
     second = MakeTexture(device, 256, 256, texel);
   }
@@ -46,27 +46,27 @@ struct TexturePair {
   TexturePair& operator=(const TexturePair&) = delete;
 };
 
-void DrawSpec(IDirect3DDevice8* device, IDirect3DVertexBuffer8* quad, const TexturePair& textures,
-              const FrameSpec& spec) {
+void DrawRecipe(IDirect3DDevice8* device, IDirect3DVertexBuffer8* quad, const TexturePair& textures,
+              const FrameRecipe& recipe) {
   SetSpriteState(device);
-  device->SetRenderState(D3DRS_DESTBLEND, spec.destBlend);
-  device->SetTextureStageState(0, D3DTSS_COLOROP, spec.colorOp);
-  device->Clear(0, nullptr, D3DCLEAR_TARGET, spec.clear, 1.0f, 0);
-  D3DVIEWPORT8 viewport = {0, 0, spec.viewportWidth, kHeight, 0.0f, 1.0f};
+  device->SetRenderState(D3DRS_DESTBLEND, recipe.destBlend);
+  device->SetTextureStageState(0, D3DTSS_COLOROP, recipe.colorOp);
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, recipe.clear, 1.0f, 0);
+  D3DVIEWPORT8 viewport = {0, 0, recipe.viewportWidth, kHeight, 0.0f, 1.0f};
   device->SetViewport(&viewport);
   device->BeginScene();
-  float x0 = spec.left - 0.5f, y0 = 19.5f;
-  DrawRectQuad(device, quad, spec.secondTexture ? textures.second : textures.first, x0, y0,
-               x0 + 256.0f, y0 + 256.0f, 0, 0, 1, 1, spec.diffuse);
+  float x0 = recipe.left - 0.5f, y0 = 19.5f;
+  DrawRectQuad(device, quad, recipe.secondTexture ? textures.second : textures.first, x0, y0,
+               x0 + 256.0f, y0 + 256.0f, 0, 0, 1, 1, recipe.diffuse);
   device->EndScene();
 }
 
 // The frame as a device without history draws it.
-Frame FreshFrame(const FrameSpec& spec) {
+Frame FreshFrame(const FrameRecipe& recipe) {
   DeviceSet fresh(D3DDEVTYPE_REF);
   if (!fresh.device) return {};
-  TexturePair textures(fresh.device, spec);
-  DrawSpec(fresh.device, fresh.quad, textures, spec);
+  TexturePair textures(fresh.device, recipe);
+  DrawRecipe(fresh.device, fresh.quad, textures, recipe);
   return ReadBackBuffer(fresh.device);
 }
 
@@ -126,7 +126,7 @@ class UnchangedFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(set.device, nullptr);
-    textures = std::make_unique<TexturePair>(set.device, spec);
+    textures = std::make_unique<TexturePair>(set.device, recipe);
     ASSERT_NE(textures->first, nullptr);
     TakeFrameCounts();
   }
@@ -136,22 +136,22 @@ class UnchangedFrameTest : public ::testing::Test {
   }
 
   FrameCounts DrawAndPresent() {
-    DrawSpec(set.device, set.quad, *textures, spec);
+    DrawRecipe(set.device, set.quad, *textures, recipe);
     EXPECT_EQ(set.device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
     return TakeFrameCounts();
   }
 
-  // The window shows the back buffer, and the back buffer what a new device draws for the spec.
+  // The window shows the back buffer, and the back buffer what a new device draws for the recipe.
   void ExpectShownAsDrawn() {
     Frame drawn = ReadBackBuffer(set.device);
     Frame shown = WindowPicture();
     if (shown.width == drawn.width && shown.height == drawn.height)
       ExpectSameFrame(shown, WithoutAlpha(drawn), "window");
-    ExpectSameFrame(drawn, FreshFrame(spec), "back buffer");
+    ExpectSameFrame(drawn, FreshFrame(recipe), "back buffer");
   }
 
   void WriteMarkTexel(uint32_t value) {
-    spec.markTexel = value;
+    recipe.markTexel = value;
     D3DLOCKED_RECT locked;
     RECT one = {5, 5, 6, 6};
     ASSERT_EQ(textures->first->LockRect(0, &locked, &one, 0), D3D_OK);
@@ -160,7 +160,7 @@ class UnchangedFrameTest : public ::testing::Test {
   }
 
   DeviceSet set{D3DDEVTYPE_REF};
-  FrameSpec spec;
+  FrameRecipe recipe;
   std::unique_ptr<TexturePair> textures;
 };
 
@@ -189,14 +189,14 @@ TEST_F(UnchangedFrameTest, EveryChangeShowsTheFrameAgain) {
     bool carriedOut;  // false: only the window changed, the back buffer still holds the frame
   };
   const Change changes[] = {
-      {"clear colour", [&] { spec.clear = 0xFF203041; }, true},
-      {"vertex position", [&] { spec.left += 1.0f; }, true},
-      {"vertex colour", [&] { spec.diffuse = 0xFFFFFFFE; }, true},
-      {"render state", [&] { spec.destBlend = D3DBLEND_ONE; }, true},
-      {"texture stage state", [&] { spec.colorOp = D3DTOP_SELECTARG2; }, true},
-      {"viewport", [&] { spec.viewportWidth = 100; }, true},
+      {"clear colour", [&] { recipe.clear = 0xFF203041; }, true},
+      {"vertex position", [&] { recipe.left += 1.0f; }, true},
+      {"vertex colour", [&] { recipe.diffuse = 0xFFFFFFFE; }, true},
+      {"render state", [&] { recipe.destBlend = D3DBLEND_ONE; }, true},
+      {"texture stage state", [&] { recipe.colorOp = D3DTOP_SELECTARG2; }, true},
+      {"viewport", [&] { recipe.viewportWidth = 100; }, true},
       {"texture content", [&] { WriteMarkTexel(0xFF0000FF); }, true},
-      {"other texture, same texels", [&] { spec.secondTexture = true; }, true},
+      {"other texture, same texels", [&] { recipe.secondTexture = true; }, true},
       {"expose", [&] { PushWindowEvent(SDL_WINDOWEVENT_EXPOSED); }, false},
       {"shown", [&] { PushWindowEvent(SDL_WINDOWEVENT_SHOWN); }, false},
       {"resize",
@@ -281,7 +281,7 @@ TEST_F(UnchangedFrameTest, WaitingDrawsKeepTheirTexels) {
   EXPECT_EQ(frame.At(0, 0), DistinctTexel(0, 0));
   EXPECT_EQ(frame.At(300, 0), 0xFFABCDEFu);
   EXPECT_EQ(frame.At(301, 0), DistinctTexel(1, 0));
-  EXPECT_EQ(frame.At(605, 305), spec.markTexel);
+  EXPECT_EQ(frame.At(605, 305), recipe.markTexel);
 }
 
 // The back buffer read in the middle of a frame holds what was drawn so far; pixels written
@@ -289,8 +289,8 @@ TEST_F(UnchangedFrameTest, WaitingDrawsKeepTheirTexels) {
 // the frame before the write.
 TEST_F(UnchangedFrameTest, BackBufferLocksSeeAndChangeTheFrame) {
   DrawAndPresent();
-  DrawSpec(set.device, set.quad, *textures, spec);
-  ExpectSameFrame(ReadBackBuffer(set.device), FreshFrame(spec), "read before Present");
+  DrawRecipe(set.device, set.quad, *textures, recipe);
+  ExpectSameFrame(ReadBackBuffer(set.device), FreshFrame(recipe), "read before Present");
   EXPECT_EQ(set.device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
   FrameCounts read = TakeFrameCounts();
   EXPECT_EQ(read.unchanged, 1);  // carried out for the read, but not shown again
@@ -317,9 +317,9 @@ TEST_F(UnchangedFrameTest, BackBufferLocksSeeAndChangeTheFrame) {
 TEST_F(UnchangedFrameTest, LostDeviceDrawsAgainAfterReset) {
   DrawAndPresent();
   platform::testing::ForceDeviceLoss();
-  DrawSpec(set.device, set.quad, *textures, spec);
+  DrawRecipe(set.device, set.quad, *textures, recipe);
   EXPECT_EQ(set.device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
-  ExpectSameFrame(ReadBackBuffer(set.device), FreshFrame(spec), "drawn before the loss");
+  ExpectSameFrame(ReadBackBuffer(set.device), FreshFrame(recipe), "drawn before the loss");
   D3DPRESENT_PARAMETERS params = WindowedParameters(set.window);
   ASSERT_EQ(set.device->Reset(&params), D3D_OK);
   TakeFrameCounts();
