@@ -50,6 +50,10 @@ bool OggFile::Open(const char* path) {
 }
 
 int OggFile::Read(char* buffer, int length, int* delivered) {
+  return Read(buffer, length, delivered, loopFlags);
+}
+
+int OggFile::Read(char* buffer, int length, int* delivered, int flags) {
   const int asked = length;
   const auto report = [&](int result) {
     if (delivered != nullptr) *delivered = asked - length;
@@ -60,7 +64,7 @@ int OggFile::Read(char* buffer, int length, int* delivered) {
   bool deliveredSinceSeek = true;
   while (length > 0) {
     int want = length;
-    if ((loopFlags & OggLoopFlag::Region) && loopEnd > position &&
+    if ((flags & OggLoopFlag::Region) && loopEnd > position &&
         loopEnd - position < static_cast<uint32_t>(want))
       want = static_cast<int>(loopEnd - position);
     long n = ov_read(&file, buffer, want, kLittleEndian, kWordSize, kSigned, &bitstream);
@@ -70,7 +74,7 @@ int OggFile::Read(char* buffer, int length, int* delivered) {
     if (n > 0 && !SameFormat(ov_info(&file, bitstream), info)) n = 0;
     if (n <= 0) {
       // The end of the data, or a decoding error taken as the end.
-      if (!(loopFlags & OggLoopFlag::Whole) || !deliveredSinceSeek) return report(1);
+      if (!(flags & OggLoopFlag::Whole) || !deliveredSinceSeek) return report(1);
       if (ov_pcm_seek(&file, 0) != 0) return report(1);
       deliveredSinceSeek = false;
       continue;
@@ -79,7 +83,7 @@ int OggFile::Read(char* buffer, int length, int* delivered) {
     buffer += n;
     length -= static_cast<int>(n);
     deliveredSinceSeek = true;
-    if ((loopFlags & OggLoopFlag::Region) && position == loopEnd) {
+    if ((flags & OggLoopFlag::Region) && position == loopEnd) {
       if (ov_pcm_seek(&file, loopStart / 4) != 0) return report(1);
       position = loopStart;
     }

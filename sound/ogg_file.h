@@ -29,6 +29,8 @@ class OggFile {
   // at the first link whose channels or rate differ from the first link's. `delivered`, when
   // given, receives the number of bytes written.
   int Read(char* buffer, int length, int* delivered = nullptr);
+  // The same, looping as `flags` say instead of `loopFlags`, which is left as it is.
+  int Read(char* buffer, int length, int* delivered, int flags);
   void Close();
 
   OggVorbis_File file;

@@ -195,12 +195,11 @@ bool StreamPlayer::FillChunk(uint32_t limit) {
   int delivered = 0;
   bool ended = dataEnded != 0;
   if (!ended) {
-    const int loopFlags = ogg.loopFlags;
-    if (firstLapBytes > 0) ogg.loopFlags = playLoopFlags;
-    ended = ogg.Read(static_cast<char*>(first), static_cast<int>(firstBytes), &delivered) != 0;
+    const int loopFlags = firstLapBytes > 0 ? playLoopFlags : ogg.loopFlags;
+    ended = ogg.Read(static_cast<char*>(first), static_cast<int>(firstBytes), &delivered,
+                     loopFlags) != 0;
     // A file that ends exactly at the end of the ring: known now, before the buffer wraps.
-    if (!ended && writeOffset + bytes == bufferBytes && AtEndOfData()) ended = true;
-    ogg.loopFlags = loopFlags;
+    if (!ended && writeOffset + bytes == bufferBytes && AtEndOfData(loopFlags)) ended = true;
   }
   if (ended) {
     // What follows the last sample is silence.
@@ -234,8 +233,8 @@ bool StreamPlayer::FillChunk(uint32_t limit) {
   return true;
 }
 
-bool StreamPlayer::AtEndOfData() {
-  if (ogg.loopFlags & OggLoopFlag::Whole) return false;
+bool StreamPlayer::AtEndOfData(int loopFlags) {
+  if (loopFlags & OggLoopFlag::Whole) return false;
   if (!ov_seekable(&ogg.file)) return false;
   const ogg_int64_t total = ov_pcm_total(&ogg.file, -1);
   return total >= 0 && ov_pcm_tell(&ogg.file) >= total;

@@ -127,6 +127,6 @@ class StreamPlayer : public SoundObject {
   // Stop's and Release's work, also run by Play and the destructor.
   int StopStream();
   void ReleaseStream();
-  // Whether the decoder stands at the end of a file that does not loop (locked).
-  bool AtEndOfData();
+  // Whether the decoder stands at the end of the file, looping as `loopFlags` say (locked).
+  bool AtEndOfData(int loopFlags);
 };

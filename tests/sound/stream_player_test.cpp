@@ -239,6 +239,33 @@ TEST_F(StreamPlayerTest, LoopSetAfterPlayComesTooLateForAFileThatEndedInTheFirst
   EXPECT_TRUE(OutputMatches(out, decoded, 1));
 }
 
+// The first fill loops as the flags were at Play, but the flags the caller set are never seen to
+// change while the refill thread writes (the game reads them between frames without the lock).
+TEST_F(StreamPlayerTest, TheFirstFillLeavesTheLoopFlagsAsTheCallerSetThem) {
+  const std::string file = MakeOgg("short.ogg", 4000);
+  ASSERT_TRUE(Open(file, kBgm));
+  for (int round = 0; round < 20; ++round) {
+    player.SetLoop(1);
+    ASSERT_TRUE(player.Play(0, 0));
+    player.SetLoop(0);
+    int seenLooping = 0;
+    for (bool filled = false; !filled;) {
+      // Reads spread over the time the refill thread holds the lock for a chunk.
+      for (int i = 0; i < 1000; ++i) {
+        seenLooping += *static_cast<volatile int*>(&player.ogg.loopFlags) != 0;
+      }
+      EnterCriticalSection(&player.lock);
+      filled = player.threadDone || player.fillBytes == 0;
+      LeaveCriticalSection(&player.lock);
+    }
+    EXPECT_EQ(seenLooping, 0) << round;
+    EXPECT_EQ(player.ogg.loopFlags, 0);
+  }
+  // The ring still took the file looping: its first 5 s hold the 0.5 s file ten times.
+  const std::vector<int16_t> decoded = DecodeOgg(file);
+  EXPECT_TRUE(OutputMatches(PullSegments(player, kBgm.segments), Repeated(decoded, 10), 1));
+}
+
 TEST_F(StreamPlayerTest, LoopingFileWithoutSamplesEndsInsteadOfSeekingForEver) {
   const std::string file = MakeOgg("silent.ogg", 0);
   ASSERT_TRUE(Open(file, kBgm));
