@@ -44,10 +44,27 @@ Picture ClickIcon() {
   return p;
 }
 
+// The bar buttons whose sprites the game empties when their mode stops: their normal look is
+// painted on the message box picture, under the bar, and their own normal image is empty.
+struct PaintedBarButton {
+  const char* word;
+  const char32_t* label;
+  int x;
+};
+const PaintedBarButton kPaintedBarButtons[] = {{"skip", U"スキップ", 200}, {"auto", U"オート", 300}};
+
+bool PaintedOnTheBox(const std::string& word) {
+  for (const PaintedBarButton& button : kPaintedBarButtons)
+    if (word == button.word) return true;
+  return false;
+}
+
 // The message box at the bottom of a screen-sized image; `opacity` 0..100 of its face. A replay's
 // box is sepia and carries a mark.
 Picture TextBox(LabelFont& font, int opacity, bool replay) {
   Picture p(800, 600);
+  for (const auto& button : kPaintedBarButtons)
+    p.Draw(BarButton(font, button.label, ButtonLook::Normal), button.x, 580);
   const uint8_t alpha = static_cast<uint8_t>(std::lround(2.3 * opacity));
   const Colour face = replay ? Colour{70, 50, 30, alpha} : Colour{12, 18, 44, alpha};
   p.FillRoundRect(30, 444, 770, 578, 10, face);
@@ -165,9 +182,11 @@ std::vector<DemoFile> GameScreenFiles(LabelFont& font) {
   const std::pair<ButtonLook, const char*> looks[] = {
       {ButtonLook::Normal, "_n"}, {ButtonLook::Hovered, "_o"}, {ButtonLook::Pressed, "_c"}};
   for (const BarLabel& button : kBarLabels)
-    for (const auto& [look, ending] : looks)
+    for (const auto& [look, ending] : looks) {
+      const bool painted = look == ButtonLook::Normal && PaintedOnTheBox(button.word);
       picture(std::string("data/if/if06btn_") + button.word + ending + ".png",
-              BarButton(font, button.label, look));
+              painted ? Picture(100, 20) : BarButton(font, button.label, look));
+    }
   picture("data/if/if06btn_null_n.png", BarButton(font, U"", ButtonLook::Normal));
   picture("data/if/if06obj_click.png", ClickIcon());
   for (int opacity : {0, 25, 50, 75, 100}) {

@@ -45,6 +45,11 @@ void Picture::Set(int x, int y, Colour colour) {
   p[3] = colour.a;
 }
 
+void Picture::Draw(const Picture& other, int x, int y) {
+  for (int oy = 0; oy < other.height_; ++oy)
+    for (int ox = 0; ox < other.width_; ++ox) Blend(x + ox, y + oy, other.At(ox, oy));
+}
+
 void Picture::Blend(int x, int y, Colour colour, double coverage) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_ || coverage <= 0) return;
   const double sa = std::min(coverage, 1.0) * colour.a / 255.0;

@@ -35,6 +35,9 @@ class Picture {
   // A filled disc with a soft edge of `soft` pixels.
   void FillDisc(double cx, double cy, double radius, double soft, Colour colour);
 
+  // Lays `other` over this picture with its top left corner at (x, y).
+  void Draw(const Picture& other, int x, int y);
+
   // The picture as PNG bytes (8-bit RGBA); empty when libpng fails.
   std::string EncodePng() const;
 
