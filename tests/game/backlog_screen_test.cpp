@@ -24,6 +24,7 @@
 #include "graphics/layer.h"
 #include "graphics/layer_group.h"
 #include "script/script_object.h"
+#include "golden_pixels.h"
 #include "screen_journey.h"
 #include "sound/sound_channel.h"
 #include "sound/stream_slot.h"
@@ -34,6 +35,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using Slots = std::array<int, 3>;
+using screen_journey::HoldKey;
+using screen_journey::Rms;
 
 const BacklogScreen* Screen() {
   return static_cast<const BacklogScreen*>(theApp.screenTable->Find(ScreenMode::Backlog));
@@ -84,13 +87,6 @@ void ClickButton(GameDriver& d, int sprite) {
   d.Step(1);
 }
 
-void HoldKey(GameDriver& d, int scancode) {
-  d.Key(scancode, true);
-  d.Step(1);
-  d.Key(scancode, false);
-  d.Step(1);
-}
-
 // The Leave frame follows the frame of the click.
 bool InGame(GameDriver& d) {
   if (screen_journey::IsAt(d, ScreenMode::Backlog, ScreenPhase::Leave)) d.Step(1);
@@ -118,13 +114,6 @@ void WriteVoices(const fs::path& folder, const std::vector<int>& voiced) {
   for (int v : voiced)
     ASSERT_TRUE(sound_test::WriteOgg((folder / "voice" / ("v" + std::to_string(v) + ".ogg")).string(), 2,
                                      44100, sound_test::Signal(2, 44100, 44100, unsigned(v)), 1));
-}
-
-double Rms(const std::vector<float>& samples) {
-  if (samples.empty()) return 0;
-  double sum = 0;
-  for (float s : samples) sum += double(s) * s;
-  return std::sqrt(sum / double(samples.size()));
 }
 
 }  // namespace
@@ -312,7 +301,7 @@ TEST(BacklogScreenTest, OpenedFromTheGameItShowsItsMessagesAndReturnsToTheSameLi
     shown = Shown(d);
     d.Do([&] { text = theApp.backlogText[shown[2]]; });
     d.Step(2);
-    d.SaveFrame(fs::path(TEST_BINARY_DIR) / "backlog_from_game.png");
+    ExpectGolden(d, "backlog_from_game");
     ClickButton(d, BacklogScreen::Back);
     ASSERT_TRUE(InGame(d));
     d.Do([&] {

@@ -279,7 +279,7 @@ TEST(CgGalleryTest, TheFirstInteractiveFrameLooksAsReviewed) {
     ASSERT_TRUE(screen_journey::StepUntilInteractive(d, ScreenMode::CgGallery, 20));
     d.MoveMouse(CellX(1), CellY(1));
     d.Step(11);
-    gallery_journey::ExpectGolden(d, "cg_gallery_interactive");
+    ExpectGolden(d, "cg_gallery_interactive");
   });
   EXPECT_EQ(0, exitCode);
 }

@@ -29,6 +29,8 @@
 #include "graphics/motion_library.h"
 #include "graphics/text_layer.h"
 #include "graphics/text_sprite_layer.h"
+#include "config_journey.h"
+#include "golden_pixels.h"
 #include "screen_journey.h"
 #include "sound/sound_channel.h"
 #include "support/game_driver.h"
@@ -36,59 +38,21 @@
 namespace {
 
 namespace fs = std::filesystem;
+using config_journey::BackToGame;
+using config_journey::ClickSprite;
+using config_journey::MessageShown;
+using config_journey::OpenFromGame;
+using config_journey::ReachConfig;
+using config_journey::ReachFirstMessage;
+using config_journey::SpriteAt;
+using screen_journey::HoldKey;
 using screen_journey::IsAt;
-
-Layer* SpriteAt(int index) { return theApp.configLayers->layers[static_cast<size_t>(index)]; }
+using screen_journey::Rms;
 
 std::string ImageOf(GameDriver& d, int index) {
   std::string image;
   d.Do([&] { image = SpriteAt(index)->imageFile; });
   return image;
-}
-
-// From the start of the program to the settings screen opened with the title's button.
-bool ReachConfig(GameDriver& d) {
-  if (!screen_journey::ReachTitle(d)) return false;
-  d.Click(TitleScreen::kButtonX + 100, TitleScreen::kButtonTop[TitleButton::Config] + 16);
-  return screen_journey::StepUntilInteractive(d, ScreenMode::Config, 20);
-}
-
-// A point of the 800 x 600 screen in the pixels of the window, which in full screen shows the
-// screen scaled to fit the desktop.
-void ToWindow(int& x, int& y) {
-  if (!theApp.fullscreen) return;
-  for (Uint32 id = 1; id < 64; ++id) {
-    SDL_Window* window = SDL_GetWindowFromID(id);
-    if (window == nullptr || !(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN)) continue;
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window, &w, &h);
-    const double scale = std::min(w / 800.0, h / 600.0);
-    x = static_cast<int>((w - 800 * scale) / 2 + (x + 0.5) * scale);
-    y = static_cast<int>((h - 600 * scale) / 2 + (y + 0.5) * scale);
-    return;
-  }
-}
-
-// Clicks the middle of a sprite and lets two frames run.
-void ClickSprite(GameDriver& d, int index) {
-  int x = 0, y = 0;
-  d.Do([&] {
-    const Layer* layer = SpriteAt(index);
-    x = static_cast<int>(layer->X) + layer->hitWidth / 2;
-    y = static_cast<int>(layer->Y) + layer->hitHeight / 2;
-    ToWindow(x, y);
-  });
-  d.MoveMouse(x, y);
-  d.Step(1);
-  d.Click(x, y);
-  d.Step(2);
-}
-
-double Rms(const std::vector<float>& samples) {
-  if (samples.empty()) return 0;
-  double sum = 0;
-  for (float s : samples) sum += double(s) * s;
-  return std::sqrt(sum / double(samples.size()));
 }
 
 double MixLevel(GameDriver& d, int frames = 40) {
@@ -120,7 +84,7 @@ TEST(ConfigScreenTest, AFirstRunShowsTheDefaultSelectionsAndWritesTheFile) {
       for (int i = 0; i < ConfigScreen::Count; ++i) images[static_cast<size_t>(i)] = SpriteAt(i)->imageFile;
       temporaryShown = SpriteAt(ConfigScreen::Temporary)->A > 0;
     });
-    d.SaveFrame(fs::path(TEST_BINARY_DIR) / "config_screen_from_title.png");
+    ExpectGolden(d, "config_from_title");
   });
   for (int i = 1; i <= ConfigScreen::Default; ++i) {
     const bool selected = std::count(std::begin(kDefaultSelection), std::end(kDefaultSelection), i) > 0;
@@ -498,43 +462,6 @@ TEST(ConfigScreenTest, TheWayBackRedrawsTheMessageOnlyWhenItsIdsNameOne) {
 
 namespace {
 
-Layer* GameLayer(const char* name) {
-  if (theApp.gameLayers == nullptr) return nullptr;
-  const int id = theApp.gameLayers->FindLayerByName(name);
-  return id >= 0 ? theApp.gameLayers->layers[static_cast<size_t>(id)] : nullptr;
-}
-
-// Message n of the demo scenario is on screen and has typed out.
-bool MessageShown(int n) {
-  Layer* layer = GameLayer("MSG1Lay");
-  return theApp.screenMode == ScreenMode::Game && theApp.screenPhase == ScreenPhase::Interact &&
-         theApp.save.messageId == n && layer != nullptr && layer->IsFinished();
-}
-
-bool ReachFirstMessage(GameDriver& d) {
-  if (!screen_journey::ReachTitle(d)) return false;
-  d.Click(TitleScreen::kButtonX + 100, TitleScreen::kButtonTop[TitleButton::NewGame] + 16);
-  if (!screen_journey::StepUntilInteractive(d, ScreenMode::Game, 200)) return false;
-  return d.StepUntil([] { return MessageShown(1); }, 400);
-}
-
-void HoldKey(GameDriver& d, int scancode) {
-  d.Key(scancode, true);
-  d.Step(1);
-  d.Key(scancode, false);
-  d.Step(1);
-}
-
-bool OpenFromGame(GameDriver& d) {
-  HoldKey(d, SDL_SCANCODE_C);
-  return screen_journey::StepUntilInteractive(d, ScreenMode::Config, 5);
-}
-
-bool BackToGame(GameDriver& d) {
-  d.Click(400, 300, 3);
-  return screen_journey::StepUntilInteractive(d, ScreenMode::Game, 5);
-}
-
 // Clicks the scene for the next message and counts the frames until it has typed out.
 int FramesToTypeNext(GameDriver& d) {
   int message = 0;
@@ -580,9 +507,12 @@ TEST(ConfigScreenTest, FromTheGameItRedrawsTheMessageAndTheNextMessagesFollowThe
     ClickSprite(d, ConfigScreen::FontLeft);
     ClickSprite(d, 18);  // the text window at 0
     ClickSprite(d, 6);   // quick text
+    d.MoveMouse(400, 590);
+    d.Step(2);
+    ExpectGolden(d, "config_mincho_window_0");
     ASSERT_TRUE(BackToGame(d));
     d.Step(2);
-    d.SaveFrame(fs::path(TEST_BINARY_DIR) / "config_back_in_game.png");
+    ExpectGolden(d, "config_back_in_game");
     d.Do([&] {
       read = theApp.config.readFlags[1];
       const Motion* motion = theApp.motions->motions[static_cast<size_t>(theApp.messageMotionId)];

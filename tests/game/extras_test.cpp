@@ -146,7 +146,7 @@ TEST(ExtrasTest, TheFirstInteractiveFrameLooksAsReviewed) {
     ASSERT_TRUE(EnterExtras(d));
     d.MoveMouse(ExtraX(1), ExtraY(1));
     d.Step(1);
-    gallery_journey::ExpectGolden(d, "extras_interactive");
+    ExpectGolden(d, "extras_interactive");
   });
   EXPECT_EQ(0, exitCode);
 }

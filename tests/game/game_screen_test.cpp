@@ -90,31 +90,6 @@ bool ClickUntil(GameDriver& d, const std::function<bool()>& done, int clicks = 6
   return d.StepUntil(done, 40);
 }
 
-// Compares the frame just presented with the reviewed one in tests/game/golden/ (written there
-// instead when SORVANE_UPDATE_GOLDEN is 1).
-void ExpectReviewedFrame(GameDriver& d, const std::string& name) {
-  const fs::path golden = fs::path(TEST_SOURCE_DIR) / "game/golden" / ("game_" + name + ".png");
-  if (const char* update = std::getenv("SORVANE_UPDATE_GOLDEN"); update && *update == '1') {
-    EXPECT_TRUE(d.SaveFrame(golden));
-  }
-  int width = 0, height = 0;
-  const std::vector<uint32_t> frame = d.Frame(&width, &height);
-  SaveTestFrame(TEST_BINARY_DIR, frame, width, height, "game_" + name);
-  int gw = 0, gh = 0;
-  const std::vector<uint32_t> expected = ReadPng(golden, gw, gh);
-  ASSERT_EQ(800, gw) << golden;
-  ASSERT_EQ(600, gh);
-  ASSERT_EQ(expected.size(), frame.size());
-  int worst = 0;
-  size_t differing = 0;
-  for (size_t i = 0; i < expected.size(); ++i) {
-    const int distance = ChannelDistance(expected[i], frame[i]);
-    worst = std::max(worst, distance);
-    differing += distance > 2;
-  }
-  EXPECT_EQ(0u, differing) << name << ": worst channel difference " << worst;
-}
-
 TEST(GameScreenTest, ANewGamePlaysTheDemoToItsEndingAndReturnsToTheTitle) {
   GameDriver driver;
   const int exitCode = driver.Run([](GameDriver& d) {
@@ -122,19 +97,19 @@ TEST(GameScreenTest, ANewGamePlaysTheDemoToItsEndingAndReturnsToTheTitle) {
     ASSERT_TRUE(StartNewGame(d));
     ASSERT_TRUE(d.StepUntil([] { return MessageShown(1); }, 400));
     d.Step(20);
-    ExpectReviewedFrame(d, "first_message");
+    ExpectGolden(d, "game_first_message");
 
     // On to the choice, which waits for the player.
     ASSERT_TRUE(ClickUntil(d, [] { return InnermostScript() != nullptr && InnermostScript()->choiceMode == 1; }));
     d.MoveMouse(400, 170);  // over the first button
     d.Step(20);
-    ExpectReviewedFrame(d, "choice");
+    ExpectGolden(d, "game_choice");
     d.Click(400, 170);
     d.Step(2);
 
     ASSERT_TRUE(ClickUntil(d, [] { return MessageShown(12); }));
     d.Step(60);
-    ExpectReviewedFrame(d, "ending");
+    ExpectGolden(d, "game_ending");
     d.Do([] {
       ASSERT_NE(nullptr, theApp.variables);
       EXPECT_EQ(1, theApp.config.endingFlags[0]);  // the ending's routing mark

@@ -217,7 +217,7 @@ TEST(MusicRoomTest, TheFirstInteractiveFrameLooksAsReviewed) {
     ASSERT_TRUE(screen_journey::StepUntilInteractive(d, ScreenMode::MusicRoom, 20));
     d.MoveMouse(TrackX(13), TrackY(13));
     d.Step(1);
-    gallery_journey::ExpectGolden(d, "music_room_interactive");
+    ExpectGolden(d, "music_room_interactive");
   });
   EXPECT_EQ(0, exitCode);
 }

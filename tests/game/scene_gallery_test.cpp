@@ -173,7 +173,7 @@ TEST(SceneGalleryTest, TheFirstInteractiveFrameLooksAsReviewed) {
     ASSERT_TRUE(EnterGallery(d));
     d.MoveMouse(CellX(4), CellY(4));
     d.Step(1);
-    gallery_journey::ExpectGolden(d, "scene_gallery_interactive");
+    ExpectGolden(d, "scene_gallery_interactive");
   });
   EXPECT_EQ(0, exitCode);
 }

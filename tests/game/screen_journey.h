@@ -1,8 +1,14 @@
 // Ways through the first screens for the screen tests run by the game driver: skipping the logo
-// and the attention notice, and waiting for the title to turn interactive.
+// and the attention notice, and waiting for the title to turn interactive; and the small measures
+// those tests share (a held key, the level of the mixed audio).
 #pragma once
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "game/game_application.h"
 #include "game/screen_mode.h"
@@ -38,6 +44,23 @@ inline bool ReachTitle(GameDriver& d) {
   if (!ReachAttention(d)) return false;
   d.Click(400, 300);
   return StepUntilInteractive(d, ScreenMode::Title, 200);
+}
+
+// A key held for one frame and released before the next.
+inline void HoldKey(GameDriver& d, int scancode) {
+  d.Key(scancode, true);
+  d.Step(1);
+  d.Key(scancode, false);
+  d.Step(1);
+}
+
+// The root mean square of samples [from, to).
+inline double Rms(const std::vector<float>& samples, size_t from = 0, size_t to = SIZE_MAX) {
+  to = std::min(to, samples.size());
+  if (to <= from) return 0;
+  double sum = 0;
+  for (size_t i = from; i < to; ++i) sum += double(samples[i]) * samples[i];
+  return std::sqrt(sum / double(to - from));
 }
 
 }  // namespace screen_journey

@@ -35,6 +35,7 @@ namespace fs = std::filesystem;
 namespace pt = platform::testing;
 using screen_journey::IsAt;
 using screen_journey::ReachTitle;
+using screen_journey::Rms;
 
 constexpr int kRate = 44100;
 
@@ -54,14 +55,6 @@ int ShownLooks(int button) {
 // The plays of a set of voices since `before` (the set plays its voices in turn).
 unsigned PlaysSince(const SePlayer& player, unsigned before) {
   return player.count ? (player.next + player.count - before) % player.count : 0;
-}
-
-double Rms(const std::vector<float>& samples, size_t from = 0, size_t to = SIZE_MAX) {
-  to = std::min(to, samples.size());
-  if (to <= from) return 0;
-  double sum = 0;
-  for (size_t i = from; i < to; ++i) sum += double(samples[i]) * samples[i];
-  return std::sqrt(sum / double(to - from));
 }
 
 // The normalised correlation of `window` frames of the mixed stereo audio from frame `at` with
@@ -473,36 +466,16 @@ INSTANTIATE_TEST_SUITE_P(From, TitleExitQuestionTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "EndButton" : "Escape"; });
 
 // The interactive title with the pointer resting on "continue", against the frame reviewed by
-// eye in tests/game/golden/. SORVANE_UPDATE_GOLDEN=1 writes the frame there instead.
+// eye.
 TEST(TitleScreenTest, TheInteractiveTitleLooksAsReviewed) {
-  const fs::path golden = fs::path(TEST_SOURCE_DIR) / "game/golden/title_interactive.png";
   GameDriver driver;
-  std::vector<uint32_t> frame;
-  int width = 0, height = 0;
   const int exitCode = driver.Run([&](GameDriver& d) {
     ASSERT_TRUE(ReachTitle(d));
     d.MoveMouse(ButtonX(), ButtonY(1));
     d.Step(10);
-    frame = d.Frame(&width, &height);
-    if (const char* update = std::getenv("SORVANE_UPDATE_GOLDEN"); update && *update == '1')
-      EXPECT_TRUE(d.SaveFrame(golden));
+    ExpectGolden(d, "title_interactive");
   });
   EXPECT_EQ(0, exitCode);
-  ASSERT_EQ(800, width);
-  ASSERT_EQ(600, height);
-  SaveTestFrame(TEST_BINARY_DIR, frame, width, height, "");
-  int gw = 0, gh = 0;
-  const std::vector<uint32_t> expected = ReadPng(golden, gw, gh);
-  ASSERT_EQ(800, gw) << golden;
-  ASSERT_EQ(600, gh);
-  int worst = 0;
-  size_t differing = 0;
-  for (size_t i = 0; i < expected.size(); ++i) {
-    const int distance = ChannelDistance(expected[i], frame[i]);
-    worst = std::max(worst, distance);
-    differing += distance > 2;
-  }
-  EXPECT_EQ(0u, differing) << "worst channel difference " << worst;
 }
 
 }  // namespace
