@@ -95,7 +95,9 @@ TEST(CgGalleryFlagsTest, OneAccessorKeepsEveryFlagInsideTheFlagTables) {
       const bool inside = scene >= 1 && scene <= 199 && variation >= 0 && variation <= 29;
       int32_t* flag = SceneFlag(*config, scene, variation);
       ASSERT_EQ(inside, flag != nullptr) << scene << "," << variation;
-      if (flag != nullptr) EXPECT_EQ(&config->sceneFlags[scene][variation], flag);
+      if (flag != nullptr) {
+        EXPECT_EQ(&config->sceneFlags[scene][variation], flag);
+      }
     }
   // Stored settings files keep picture 100 in the bytes of scene record 0.
   EXPECT_EQ(&config->sceneFlags[0][7], PictureFlag(*config, 100, 7));

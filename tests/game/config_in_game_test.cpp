@@ -93,7 +93,8 @@ TEST(ConfigInGameTest, SkipReadOnlyStopsAtTheFirstUnreadMessageAndSkipAllGoesOn)
     int button;
     bool stopsAtFour;
   };
-  for (const Case c : {Case{ConfigButton::SkipReadOnly, true}, Case{ConfigButton::SkipAll, false}}) {
+  for (const Case c :
+       {Case{ConfigButton::SkipReadOnly, true}, Case{ConfigButton::SkipAll, false}}) {
     GameDriver driver;
     int reached = 0, skip = -1;
     driver.Run([&](GameDriver& d) {
@@ -186,8 +187,8 @@ Heard VoiceAndEffectsAt(int level) {
   Heard heard;
   GameDriver driver;
   driver.Run([&](GameDriver& d) {
-    ASSERT_TRUE(ChangeSettingsInGame(d, {kMusicOff, kSystemLevel[0], kVoiceLevel[level],
-                                         kEffectsLevel[level]}));
+    ASSERT_TRUE(ChangeSettingsInGame(
+        d, {kMusicOff, kSystemLevel[0], kVoiceLevel[level], kEffectsLevel[level]}));
     d.Step(30);
     ASSERT_TRUE(ClickUntilMessage(d, 2));
     heard.voice = LevelOver(d, 40);

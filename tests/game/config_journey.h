@@ -18,7 +18,9 @@
 
 namespace config_journey {
 
-inline Layer* SpriteAt(int index) { return theApp.configLayers->layers[static_cast<size_t>(index)]; }
+inline Layer* SpriteAt(int index) {
+  return theApp.configLayers->layers[static_cast<size_t>(index)];
+}
 
 // From the start of the program to the settings screen opened with the title's button.
 inline bool ReachConfig(GameDriver& d) {

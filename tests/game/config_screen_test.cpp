@@ -89,7 +89,11 @@ TEST(ConfigScreenTest, AFirstRunShowsTheDefaultSelectionsAndWritesTheFile) {
   for (int i = 1; i <= ConfigScreen::Default; ++i) {
     const bool selected = std::count(std::begin(kDefaultSelection), std::end(kDefaultSelection), i) > 0;
     EXPECT_EQ(state[static_cast<size_t>(i)], selected ? 'c' : 'n') << "button " << i;
-    if (i >= 4) EXPECT_NE(images[static_cast<size_t>(i)].find(selected ? "_c.png" : "_n.png"), std::string::npos) << i;
+    if (i >= 4) {
+      EXPECT_NE(images[static_cast<size_t>(i)].find(selected ? "_c.png" : "_n.png"),
+                std::string::npos)
+          << i;
+    }
   }
   EXPECT_EQ(images[0], "data/if/if07bg_config_t.png");
   EXPECT_EQ(images[ConfigScreen::FaceName], "data/if/if07obj_font_gothic.png");

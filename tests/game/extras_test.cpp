@@ -64,9 +64,10 @@ TEST(ExtrasTest, LockedExtrasIgnoreThePointerAndAnEndingUnlocksItsOwnExtraOnly) 
         d.Do([&] {
           EXPECT_EQ(c.unlocked[k - 1] ? k + 100 : 0, theApp.extrasHoverShown) << k;
           EXPECT_EQ(c.unlocked[k - 1], Plays(theApp.overSound) != overBefore) << k;
-          if (c.unlocked[k - 1])
+          if (c.unlocked[k - 1]) {
             EXPECT_EQ("data/if/if13btn_0" + std::to_string(k) + "_o.png",
                       std::string(theApp.extrasLayers->layers[5]->imageFile));
+          }
         });
         if (c.unlocked[k - 1]) continue;
         unsigned clickBefore = 0;

@@ -194,7 +194,9 @@ TEST(GameScreenTest, EachButtonAndItsShortcutDoTheirActionAndTheClickNeverReache
         if (c.mode == ScreenMode::Save || c.mode == ScreenMode::LoadFromGame) {
           EXPECT_EQ(ScreenMode::Game, theApp.saveLoadReturnMode) << c.name;
         }
-        if (c.mode == ScreenMode::LoadFromGame) EXPECT_EQ(3, theApp.savePage) << c.name;
+        if (c.mode == ScreenMode::LoadFromGame) {
+          EXPECT_EQ(3, theApp.savePage) << c.name;
+        }
         if (c.mode == ScreenMode::Config) {
           EXPECT_EQ(ScreenMode::Game, theApp.configReturnMode) << c.name;
         }
@@ -264,7 +266,9 @@ TEST(GameScreenTest, EachButtonAndItsShortcutDoTheirActionAndTheClickNeverReache
         EXPECT_EQ(0, theApp.messageHidden) << t.name;
         EXPECT_EQ(1.0, GameLayer("MSG1Lay")->A) << t.name;
         for (int b = BarSprite::Save; b <= BarSprite::Window; ++b) EXPECT_TRUE(Visible(Bar(b))) << t.name << " " << b;
-        if (!t.scriptSeesTheShow) EXPECT_EQ(id, theApp.save.messageId) << t.name;
+        if (!t.scriptSeesTheShow) {
+          EXPECT_EQ(id, theApp.save.messageId) << t.name;
+        }
       });
     }
   });
@@ -548,7 +552,9 @@ TEST(GameScreenTest, TheWindowToggleTouchesOnlyTheMessageLayerAndWhatExists) {
         EXPECT_EQ(1, theApp.messageHidden) << scene.name;
         for (int b = 0; b < BarSprite::Count; ++b) EXPECT_FALSE(Visible(Bar(b))) << scene.name << " " << b;
         EXPECT_EQ(1.0, GameLayer("other")->A) << scene.name;
-        if (Layer* msg2 = GameLayer("MSG2Lay")) EXPECT_EQ(1.0, msg2->A) << scene.name;
+        if (Layer* msg2 = GameLayer("MSG2Lay")) {
+          EXPECT_EQ(1.0, msg2->A) << scene.name;
+        }
         if (scene.hiddenA >= 0) EXPECT_EQ(scene.hiddenA, GameLayer("MSG1Lay")->A) << scene.name;
         else EXPECT_EQ(nullptr, GameLayer("MSG1Lay"));
       });
@@ -558,7 +564,9 @@ TEST(GameScreenTest, TheWindowToggleTouchesOnlyTheMessageLayerAndWhatExists) {
         EXPECT_EQ(0, theApp.messageHidden) << scene.name;
         EXPECT_TRUE(Visible(Bar(BarSprite::Save))) << scene.name;
         EXPECT_EQ(1.0, GameLayer("other")->A) << scene.name;
-        if (scene.hiddenA >= 0) EXPECT_EQ(1.0, GameLayer("MSG1Lay")->A) << scene.name;
+        if (scene.hiddenA >= 0) {
+          EXPECT_EQ(1.0, GameLayer("MSG1Lay")->A) << scene.name;
+        }
         EXPECT_EQ(ScriptState::Running, MainScript()->state) << scene.name;
       });
     });

@@ -35,8 +35,9 @@ inline std::vector<uint32_t> ReadPng(const std::filesystem::path& path, int& wid
 inline void ExpectGolden(GameDriver& d, const std::string& name) {
   const std::filesystem::path golden =
       std::filesystem::path(TEST_SOURCE_DIR) / "game/golden" / (name + ".png");
-  if (const char* update = std::getenv("SORVANE_UPDATE_GOLDEN"); update && *update == '1')
+  if (const char* update = std::getenv("SORVANE_UPDATE_GOLDEN"); update && *update == '1') {
     EXPECT_TRUE(d.SaveFrame(golden));
+  }
   int width = 0, height = 0;
   const std::vector<uint32_t> frame = d.Frame(&width, &height);
   ASSERT_EQ(800, width);

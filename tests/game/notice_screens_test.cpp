@@ -118,8 +118,12 @@ TEST(NoticeScreensTest, LogoAndNoticeRunThroughTheirMotionsIntoTheTitle) {
 
   // The picture is fully shown while it holds, and gone by the end of the fade-out.
   for (const NoticeFrame& f : frames) {
-    if (f.step == 1 && f.frame > logoHold && f.mode == ScreenMode::Logo) EXPECT_DOUBLE_EQ(1.0, f.alpha) << f.frame;
-    if (f.phase == ScreenPhase::Leave) EXPECT_LE(f.alpha, 0.0) << f.frame;
+    if (f.step == 1 && f.frame > logoHold && f.mode == ScreenMode::Logo) {
+      EXPECT_DOUBLE_EQ(1.0, f.alpha) << f.frame;
+    }
+    if (f.phase == ScreenPhase::Leave) {
+      EXPECT_LE(f.alpha, 0.0) << f.frame;
+    }
   }
 }
 

@@ -396,7 +396,9 @@ TEST_P(TitlePressTest, TheReleaseDecides) {
     });
   });
   EXPECT_EQ(0, exitCode);
-  if (c.pressAt >= 0) EXPECT_EQ(0b100, pressedLooks) << "the pressed look while held";
+  if (c.pressAt >= 0) {
+    EXPECT_EQ(0b100, pressedLooks) << "the pressed look while held";
+  }
   if (c.nextMode < 0) {
     EXPECT_EQ(ScreenPhase::Interact, phase);
     EXPECT_EQ(-1, nextMode);
@@ -404,7 +406,9 @@ TEST_P(TitlePressTest, TheReleaseDecides) {
     EXPECT_EQ(ScreenPhase::Leave, phase);
     EXPECT_EQ(c.nextMode, nextMode);
   }
-  if (c.nextMode == ScreenMode::Config) EXPECT_EQ(ScreenMode::Title, configReturn);
+  if (c.nextMode == ScreenMode::Config) {
+    EXPECT_EQ(ScreenMode::Title, configReturn);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
