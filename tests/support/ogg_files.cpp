@@ -1,12 +1,13 @@
 #include "support/ogg_files.h"
 
-#include <vorbis/vorbisenc.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+
+#include "tools/demo/sound_encoding.h"
 
 namespace sound_test {
 
@@ -31,68 +32,12 @@ std::vector<float> Signal(int channels, int rate, int frames, unsigned seed) {
 
 bool WriteOgg(const std::string& path, int channels, int rate, const std::vector<float>& samples,
               int serial) {
-  vorbis_info info;
-  vorbis_info_init(&info);
-  if (vorbis_encode_init_vbr(&info, channels, rate, 0.1f) != 0) {
-    vorbis_info_clear(&info);
-    return false;
-  }
-  vorbis_comment comment;
-  vorbis_comment_init(&comment);
-  vorbis_dsp_state dsp;
-  vorbis_analysis_init(&dsp, &info);
-  vorbis_block block;
-  vorbis_block_init(&dsp, &block);
-  ogg_stream_state stream;
-  ogg_stream_init(&stream, serial);
-
+  const std::string bytes = demo::EncodeOgg(channels, rate, samples, 0.1f, serial);
+  if (bytes.empty()) return false;
   FILE* out = std::fopen(path.c_str(), "wb");
   if (out == nullptr) return false;
-  ogg_page page;
-  auto writePage = [&] {
-    std::fwrite(page.header, 1, page.header_len, out);
-    std::fwrite(page.body, 1, page.body_len, out);
-  };
-
-  ogg_packet header, headerComment, headerCode;
-  vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
-  ogg_stream_packetin(&stream, &header);
-  ogg_stream_packetin(&stream, &headerComment);
-  ogg_stream_packetin(&stream, &headerCode);
-  while (ogg_stream_flush(&stream, &page) != 0) writePage();
-
-  const size_t frames = samples.size() / channels;
-  const size_t chunk = 1024;
-  for (size_t done = 0;; done += chunk) {
-    const size_t n = done < frames ? std::min(chunk, frames - done) : 0;
-    if (n == 0) {
-      vorbis_analysis_wrote(&dsp, 0);  // the end of the stream
-    } else {
-      float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(n));
-      for (size_t i = 0; i < n; ++i)
-        for (int c = 0; c < channels; ++c) buffer[c][i] = samples[(done + i) * channels + c];
-      vorbis_analysis_wrote(&dsp, static_cast<int>(n));
-    }
-    while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-      vorbis_analysis(&block, nullptr);
-      vorbis_bitrate_addblock(&block);
-      ogg_packet packet;
-      while (vorbis_bitrate_flushpacket(&dsp, &packet) == 1) {
-        ogg_stream_packetin(&stream, &packet);
-        while (ogg_stream_pageout(&stream, &page) != 0) writePage();
-      }
-    }
-    if (n == 0) break;
-  }
-  while (ogg_stream_flush(&stream, &page) != 0) writePage();
-  std::fclose(out);
-
-  ogg_stream_clear(&stream);
-  vorbis_block_clear(&block);
-  vorbis_dsp_clear(&dsp);
-  vorbis_comment_clear(&comment);
-  vorbis_info_clear(&info);
-  return true;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  return std::fclose(out) == 0 && written;
 }
 
 std::vector<int16_t> DecodeOgg(const std::string& path) {

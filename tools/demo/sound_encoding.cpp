@@ -8,7 +8,8 @@
 
 namespace demo {
 
-std::string EncodeOgg(int channels, int rate, const std::vector<float>& samples, float quality) {
+std::string EncodeOgg(int channels, int rate, const std::vector<float>& samples, float quality,
+                      int serial) {
   vorbis_info info;
   vorbis_info_init(&info);
   if (vorbis_encode_init_vbr(&info, channels, rate, quality) != 0) {
@@ -22,7 +23,7 @@ std::string EncodeOgg(int channels, int rate, const std::vector<float>& samples,
   vorbis_block block;
   vorbis_block_init(&dsp, &block);
   ogg_stream_state stream;
-  ogg_stream_init(&stream, 1);
+  ogg_stream_init(&stream, serial);
 
   std::string out;
   ogg_page page;
