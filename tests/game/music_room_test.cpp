@@ -27,7 +27,9 @@
 namespace {
 
 using gallery_journey::ReachFromTitle;
+using screen_journey::HoldKey;
 using screen_journey::IsAt;
+using screen_journey::Match;
 
 bool ReachRoom(GameDriver& d) { return ReachFromTitle(d, TitleButton::Bgm, ScreenMode::MusicRoom, 0); }
 
@@ -35,32 +37,10 @@ int TrackLayer(int track) { return track + 1; }
 int TrackX(int track) { return MusicRoomScreen::ButtonX(TrackLayer(track)) + 100; }
 int TrackY(int track) { return MusicRoomScreen::ButtonY(TrackLayer(track)) + 17; }
 
-void PressKey(GameDriver& d, int scancode) {
-  d.Key(scancode, true);
-  d.Step(1);
-  d.Key(scancode, false);
-  d.Step(1);
-}
-
 int Cursor(GameDriver& d) {
   int cursor = -1;
   d.Do([&] { cursor = theApp.musicCursor; });
   return cursor;
-}
-
-// The normalised correlation of `window` stereo frames of the mix from `at` with the decoded
-// music from `musicAt`; 0 when either runs out.
-double Match(const std::vector<float>& mixed, size_t at, const std::vector<int16_t>& music, size_t musicAt,
-             size_t window) {
-  if ((at + window) * 2 > mixed.size() || (musicAt + window) * 2 > music.size()) return 0;
-  double xy = 0, xx = 0, yy = 0;
-  for (size_t i = 0; i < window * 2; ++i) {
-    const double x = mixed[at * 2 + i], y = music[musicAt * 2 + i] / 32768.0;
-    xy += x * y;
-    xx += x * x;
-    yy += y * y;
-  }
-  return xx > 0 && yy > 0 ? xy / std::sqrt(xx * yy) : 0;
 }
 
 // The frame of the mix (searched up to `limit`) where the music's start lies, or -1.
@@ -76,23 +56,23 @@ TEST(MusicRoomTest, UpAndDownWalkTheTracksRoundBothEndsAndEnterPlaysOne) {
     ASSERT_TRUE(ReachRoom(d));
     d.Do([] { EXPECT_TRUE(theApp.streams[StreamSlot::Bgm].playing); });  // the title music goes on
     EXPECT_EQ(1, Cursor(d));
-    PressKey(d, SDL_SCANCODE_DOWN);
+    HoldKey(d, SDL_SCANCODE_DOWN);
     EXPECT_EQ(TrackLayer(1), Cursor(d));
     d.Do([] {
       EXPECT_EQ(MusicRoomScreen::ButtonX(2) + 1, theApp.mouse.x);
       EXPECT_EQ(MusicRoomScreen::ButtonY(2) + 1, theApp.mouse.y);
       EXPECT_STREQ("data/if/if10btn_01_o.png", theApp.musicRoomLayers->layers[21]->imageFile);
     });
-    PressKey(d, SDL_SCANCODE_UP);
+    HoldKey(d, SDL_SCANCODE_UP);
     EXPECT_EQ(TrackLayer(19), Cursor(d));
-    PressKey(d, SDL_SCANCODE_UP);
+    HoldKey(d, SDL_SCANCODE_UP);
     EXPECT_EQ(TrackLayer(18), Cursor(d));
-    PressKey(d, SDL_SCANCODE_DOWN);
-    PressKey(d, SDL_SCANCODE_DOWN);
+    HoldKey(d, SDL_SCANCODE_DOWN);
+    HoldKey(d, SDL_SCANCODE_DOWN);
     EXPECT_EQ(TrackLayer(1), Cursor(d));
-    PressKey(d, SDL_SCANCODE_DOWN);
+    HoldKey(d, SDL_SCANCODE_DOWN);
     EXPECT_EQ(TrackLayer(2), Cursor(d));
-    PressKey(d, SDL_SCANCODE_RETURN);
+    HoldKey(d, SDL_SCANCODE_RETURN);
     d.Do([] {
       EXPECT_EQ(TrackLayer(2), theApp.musicTrackButton);
       EXPECT_TRUE(theApp.streams[StreamSlot::Bgm].playing);
@@ -101,7 +81,7 @@ TEST(MusicRoomTest, UpAndDownWalkTheTracksRoundBothEndsAndEnterPlaysOne) {
     d.MoveMouse(20, 20);
     d.Step(1);
     EXPECT_EQ(0, Cursor(d));
-    PressKey(d, SDL_SCANCODE_UP);
+    HoldKey(d, SDL_SCANCODE_UP);
     EXPECT_EQ(TrackLayer(1), Cursor(d));
   });
   EXPECT_EQ(0, exitCode);

@@ -30,6 +30,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using screen_journey::HoldKey;
 using screen_journey::IsAt;
 using screen_journey::ReachTitle;
 using screen_journey::StepUntilInteractive;
@@ -56,17 +57,10 @@ bool ClickUntil(GameDriver& d, const std::function<bool()>& done, int clicks = 6
   return d.StepUntil(done, 40);
 }
 
-void Tap(GameDriver& d, int scancode) {
-  d.Key(scancode, true);
-  d.Step(1);
-  d.Key(scancode, false);
-  d.Step(1);
-}
-
 // Saves into page 3, row 4 through the S key; returns when the game is back.
 void SaveWithKey(GameDriver& d) {
   d.Do([] { theApp.savePage = 3; });
-  Tap(d, SDL_SCANCODE_S);
+  HoldKey(d, SDL_SCANCODE_S);
   ASSERT_TRUE(StepUntilInteractive(d, ScreenMode::Save, 10));
   d.Step(SaveLoadFrame::kSettleFrames);
   d.Click(400, RowY(4));

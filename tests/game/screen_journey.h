@@ -63,4 +63,19 @@ inline double Rms(const std::vector<float>& samples, size_t from = 0, size_t to 
   return std::sqrt(sum / double(to - from));
 }
 
+// The normalised correlation of `window` frames of the mixed stereo audio from frame `at` with
+// as many frames of the decoded stereo music from `musicAt`; 0 when either runs out.
+inline double Match(const std::vector<float>& mixed, size_t at, const std::vector<int16_t>& music,
+                    size_t musicAt, size_t window) {
+  if ((at + window) * 2 > mixed.size() || (musicAt + window) * 2 > music.size()) return 0;
+  double xy = 0, xx = 0, yy = 0;
+  for (size_t i = 0; i < window * 2; ++i) {
+    const double x = mixed[at * 2 + i], y = music[musicAt * 2 + i] / 32768.0;
+    xy += x * y;
+    xx += x * x;
+    yy += y * y;
+  }
+  return xx > 0 && yy > 0 ? xy / std::sqrt(xx * yy) : 0;
+}
+
 }  // namespace screen_journey

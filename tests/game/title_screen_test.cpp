@@ -34,6 +34,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace pt = platform::testing;
 using screen_journey::IsAt;
+using screen_journey::Match;
 using screen_journey::ReachTitle;
 using screen_journey::Rms;
 
@@ -55,21 +56,6 @@ int ShownLooks(int button) {
 // The plays of a set of voices since `before` (the set plays its voices in turn).
 unsigned PlaysSince(const SePlayer& player, unsigned before) {
   return player.count ? (player.next + player.count - before) % player.count : 0;
-}
-
-// The normalised correlation of `window` frames of the mixed stereo audio from frame `at` with
-// as many frames of the decoded stereo music from `musicAt`; 0 when either runs out.
-double Match(const std::vector<float>& mixed, size_t at, const std::vector<int16_t>& music,
-             size_t musicAt, size_t window) {
-  if ((at + window) * 2 > mixed.size() || (musicAt + window) * 2 > music.size()) return 0;
-  double xy = 0, xx = 0, yy = 0;
-  for (size_t i = 0; i < window * 2; ++i) {
-    const double x = mixed[at * 2 + i], y = music[musicAt * 2 + i] / 32768.0;
-    xy += x * y;
-    xx += x * x;
-    yy += y * y;
-  }
-  return xx > 0 && yy > 0 ? xy / std::sqrt(xx * yy) : 0;
 }
 
 // Where in the music the audio from frame `at` is: the music frame within `reach` of `musicAt`
