@@ -13,24 +13,14 @@
 
 #include "game/game_application.h"
 #include "game/screen_mode.h"
+#include "program_run.h"
 #include "support/game_driver.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The build folder: the benchmark lives in its benchmarks/ folder.
-std::string BuildFolder() {
-  char exe[4096] = {0};
-  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  return fs::path(std::string(exe, n > 0 ? static_cast<size_t>(n) : 0)).parent_path().parent_path();
-}
-
-double NowSeconds() {
-  timespec now = {};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
-}
+using program_run::BuildFolder;
+using program_run::NowSeconds;
 
 long PeakResidentKb() {
   std::ifstream status("/proc/self/status");

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "fuzz/support/reference_device.h"
 #include "platform/d3d8.h"
 #include "platform/d3dx8.h"
-#include "platform/windows.h"
 
 namespace {
 
@@ -15,30 +15,10 @@ constexpr int kHeight = 240;
 IDirect3DSurface8* surface = nullptr;
 
 bool MakeSurface() {
-  WNDCLASSEXA windowClass = {};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = DefWindowProcA;
-  windowClass.lpszClassName = "SorvaneImageFuzzer";
-  RegisterClassExA(&windowClass);
-  HWND window = CreateWindowExA(0, "SorvaneImageFuzzer", "fuzz", WS_POPUP, 0, 0, kWidth, kHeight,
-                                nullptr, nullptr, nullptr, nullptr);
-  IDirect3D8* direct3d = Direct3DCreate8(D3D_SDK_VERSION);
-  if (window == nullptr || direct3d == nullptr) return false;
-  D3DDISPLAYMODE mode = {};
-  if (FAILED(direct3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode))) return false;
-  D3DPRESENT_PARAMETERS params = {};
-  params.BackBufferWidth = kWidth;
-  params.BackBufferHeight = kHeight;
-  params.BackBufferFormat = mode.Format;
-  params.BackBufferCount = 1;
-  params.SwapEffect = D3DSWAPEFFECT_DISCARD;
-  params.hDeviceWindow = window;
-  params.Windowed = TRUE;
   IDirect3DDevice8* device = nullptr;
-  if (FAILED(direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_REF, window,
-                                    D3DCREATE_SOFTWARE_VERTEXPROCESSING, &params, &device)))
+  HWND window = nullptr;
+  if (!fuzz_support::MakeReferenceDevice("SorvaneImageFuzzer", kWidth, kHeight, &device, &window))
     return false;
-  // The device and its window live as long as the process.
   return SUCCEEDED(device->CreateImageSurface(kWidth, kHeight, D3DFMT_A8R8G8B8, &surface));
 }
 

@@ -11,6 +11,7 @@
 #include "framework/data_file.h"
 #include "framework/key_record.h"
 #include "framework/mouse_state.h"
+#include "fuzz/support/reference_device.h"
 #include "game/config_block.h"
 #include "game/game_application.h"
 #include "game/index_cycler.h"
@@ -33,31 +34,6 @@ constexpr size_t kLayerCommandLimit = 8;
 
 IDirect3DDevice8* device = nullptr;
 HWND window = nullptr;
-
-bool MakeDevice() {
-  WNDCLASSEXA windowClass = {};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = DefWindowProcA;
-  windowClass.lpszClassName = "SorvaneScriptFuzzer";
-  RegisterClassExA(&windowClass);
-  window = CreateWindowExA(0, "SorvaneScriptFuzzer", "fuzz", WS_POPUP, 0, 0, kWidth, kHeight,
-                           nullptr, nullptr, nullptr, nullptr);
-  IDirect3D8* direct3d = Direct3DCreate8(D3D_SDK_VERSION);
-  if (window == nullptr || direct3d == nullptr) return false;
-  D3DDISPLAYMODE mode = {};
-  if (FAILED(direct3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode))) return false;
-  D3DPRESENT_PARAMETERS params = {};
-  params.BackBufferWidth = kWidth;
-  params.BackBufferHeight = kHeight;
-  params.BackBufferFormat = mode.Format;
-  params.BackBufferCount = 1;
-  params.SwapEffect = D3DSWAPEFFECT_DISCARD;
-  params.hDeviceWindow = window;
-  params.Windowed = TRUE;
-  // The device and its window live as long as the process.
-  return SUCCEEDED(direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_REF, window,
-                                          D3DCREATE_SOFTWARE_VERTEXPROCESSING, &params, &device));
-}
 
 size_t Count(std::string_view text, std::string_view what) {
   size_t count = 0;
@@ -127,7 +103,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   platform::testing::UseVirtualClock(true);
   platform::testing::UseScriptedMessageBoxes(true);
   platform::testing::SetUnexpectedMessageBoxHandler([](const platform::testing::MessageBoxRecord&) {});
-  if (!MakeDevice()) std::abort();
+  if (!fuzz_support::MakeReferenceDevice("SorvaneScriptFuzzer", kWidth, kHeight, &device, &window))
+    std::abort();
   return 0;
 }
 

@@ -67,6 +67,19 @@ std::string ScriptFilePath(const char* file) {
   return file;
 }
 
+// The layer that a command's first string names (its id in `id`), once its second string has been
+// read into `second`; null when the command has failed (a string missing, or no such layer).
+Layer* TakeLayerAndString(ScriptObject& script, CommandCall& call, CommandRecord* record, int& id,
+                          char (&second)[kScriptNameSize]) {
+  char layerName[kScriptNameSize];
+  if (!TakeString(script, call, record, layerName, kScriptNameSize)) return nullptr;
+  if (!TakeString(script, call, record, second, kScriptNameSize)) return nullptr;
+  id = FindLayer(script, layerName);
+  Layer* layer = ScriptLayer(script, id);
+  if (layer == nullptr) Fail(script, call, ScriptError::LayerUndefined);
+  return layer;
+}
+
 // Layer, SelLayer and TextLayer: the name and the two numbers, then the new layer.
 CommandResult CreateNamedLayer(ScriptObject& script, CommandCall& call, int opcode,
                                bool choiceButton, bool text) {
@@ -108,14 +121,11 @@ CommandResult RunTextLayer(ScriptObject& script, CommandCall& call) {
 
 CommandResult RunLayerLoad(ScriptObject& script, CommandCall& call) {
   CommandRecord* record = script.LogCommand(kLayerLoad);
-  char layerName[kScriptNameSize];
   char file[kScriptNameSize];
-  if (!TakeString(script, call, record, layerName, kScriptNameSize)) return CommandResult::Fail;
-  if (!TakeString(script, call, record, file, kScriptNameSize)) return CommandResult::Fail;
+  int id = -1;
+  Layer* layer = TakeLayerAndString(script, call, record, id, file);
+  if (layer == nullptr) return CommandResult::Fail;
   const std::string path = ScriptFilePath(file);
-  const int id = FindLayer(script, layerName);
-  Layer* layer = ScriptLayer(script, id);
-  if (layer == nullptr) return Fail(script, call, ScriptError::LayerUndefined);
   layer->LoadImage(path);
   SetSaved(theApp.save.layerImage, id, path.c_str());
   return CommandResult::Next;
@@ -123,13 +133,10 @@ CommandResult RunLayerLoad(ScriptObject& script, CommandCall& call) {
 
 CommandResult RunTextLayerLoad(ScriptObject& script, CommandCall& call) {
   CommandRecord* record = script.LogCommand(kTextLayerLoad);
-  char layerName[kScriptNameSize];
   char recorded[kScriptNameSize];
-  if (!TakeString(script, call, record, layerName, kScriptNameSize)) return CommandResult::Fail;
-  if (!TakeString(script, call, record, recorded, kScriptNameSize)) return CommandResult::Fail;
-  const int id = FindLayer(script, layerName);
-  Layer* layer = ScriptLayer(script, id);
-  if (layer == nullptr) return Fail(script, call, ScriptError::LayerUndefined);
+  int id = -1;
+  Layer* layer = TakeLayerAndString(script, call, record, id, recorded);
+  if (layer == nullptr) return CommandResult::Fail;
   const int opacity = theApp.config.textWindowOpacity;
   char image[96];
   std::snprintf(image, sizeof image,
@@ -145,13 +152,10 @@ CommandResult RunTextLayerLoad(ScriptObject& script, CommandCall& call) {
 
 CommandResult RunTextLayerDraw(ScriptObject& script, CommandCall& call) {
   CommandRecord* record = script.LogCommand(kTextLayerDraw);
-  char layerName[kScriptNameSize];
   char motionName[kScriptNameSize];
-  if (!TakeString(script, call, record, layerName, kScriptNameSize)) return CommandResult::Fail;
-  if (!TakeString(script, call, record, motionName, kScriptNameSize)) return CommandResult::Fail;
-  const int id = FindLayer(script, layerName);
-  Layer* layer = ScriptLayer(script, id);
-  if (layer == nullptr) return Fail(script, call, ScriptError::LayerUndefined);
+  int id = -1;
+  Layer* layer = TakeLayerAndString(script, call, record, id, motionName);
+  if (layer == nullptr) return CommandResult::Fail;
   KeyframeList* list = ScriptMotionList(script, FindMotion(script, motionName));
   if (list == nullptr) return Fail(script, call, ScriptError::MotionUndefined);
   layer->StartMotion(list);
@@ -162,13 +166,10 @@ CommandResult RunTextLayerDraw(ScriptObject& script, CommandCall& call) {
 CommandResult RunLayerDraw(ScriptObject& script, CommandCall& call) {
   SaveBlock& save = theApp.save;
   CommandRecord* record = script.LogCommand(kLayerDraw);
-  char layerName[kScriptNameSize];
   char motionName[kScriptNameSize];
-  if (!TakeString(script, call, record, layerName, kScriptNameSize)) return CommandResult::Fail;
-  if (!TakeString(script, call, record, motionName, kScriptNameSize)) return CommandResult::Fail;
-  const int id = FindLayer(script, layerName);
-  Layer* layer = ScriptLayer(script, id);
-  if (layer == nullptr) return Fail(script, call, ScriptError::LayerUndefined);
+  int id = -1;
+  Layer* layer = TakeLayerAndString(script, call, record, id, motionName);
+  if (layer == nullptr) return CommandResult::Fail;
   KeyframeList* list = ScriptMotionList(script, FindMotion(script, motionName));
   SetSaved(save.layerMotion, id, motionName);
 

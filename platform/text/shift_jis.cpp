@@ -16,12 +16,17 @@ class Converter {
   constexpr Converter(const char* to, const char* from) : to_(to), from_(from) {}
 
   // Converts all of `input`; false when a byte does not convert or there is no converter.
-  bool Exact(std::string_view input, std::string& output);
+  bool Exact(std::string_view input, std::string& output) { return Convert(input, output, false); }
   // Converts all of `input`, with U+FFFD for every byte that does not convert (the converter
   // must produce UTF-8); false only when there is no converter.
-  bool Replacing(std::string_view input, std::string& output);
+  bool Replacing(std::string_view input, std::string& output) {
+    return Convert(input, output, true);
+  }
 
  private:
+  // Both conversions: a byte that does not convert ends it (false) or, when `replace`, becomes
+  // U+FFFD.
+  bool Convert(std::string_view input, std::string& output, bool replace);
   // Opens the converter on first use and sets it back to its initial state; null when iconv has
   // no such conversion. Called with mutex_ held.
   iconv_t Ready();
@@ -49,26 +54,7 @@ iconv_t Converter::Ready() {
   return converter_;
 }
 
-bool Converter::Exact(std::string_view input, std::string& output) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  iconv_t converter = Ready();
-  if (!converter) return false;
-  std::string in(input);
-  char* inPtr = in.data();
-  size_t inLeft = in.size();
-  output.clear();
-  while (inLeft > 0) {
-    char buffer[256];
-    char* outPtr = buffer;
-    size_t outLeft = sizeof buffer;
-    const size_t result = iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft);
-    output.append(buffer, outPtr);
-    if (result == static_cast<size_t>(-1) && errno != E2BIG) return false;
-  }
-  return true;
-}
-
-bool Converter::Replacing(std::string_view input, std::string& output) {
+bool Converter::Convert(std::string_view input, std::string& output, bool replace) {
   std::lock_guard<std::mutex> lock(mutex_);
   iconv_t converter = Ready();
   if (!converter) return false;
@@ -84,6 +70,7 @@ bool Converter::Replacing(std::string_view input, std::string& output) {
     output.append(buffer, outPtr);
     if (result != static_cast<size_t>(-1)) continue;
     if (errno == E2BIG) continue;
+    if (!replace) return false;
     output += kReplacement;
     if (errno == EILSEQ) {
       ++inPtr;  // skip the byte that cannot start a character; the next one is read afresh

@@ -27,23 +27,13 @@
 
 namespace {
 
-using gallery_journey::Pixel;
+using gallery_journey::CellX;
+using gallery_journey::CellY;
+using gallery_journey::Covered;
 using gallery_journey::ReachFromTitle;
 using screen_journey::IsAt;
 
-constexpr uint32_t kCoverColour = 0x282A38;  // the demo cover's fill
-
 bool ReachGallery(GameDriver& d) { return ReachFromTitle(d, TitleButton::Cg, ScreenMode::CgGallery, 10); }
-
-// Whether the frame shows the cover in cell i.
-bool Covered(const std::vector<uint32_t>& frame, int i) {
-  const ThumbnailCell& cell = ThumbnailCells[i];
-  return ChannelDistance(Pixel(frame, static_cast<int>(cell.left) + 6, static_cast<int>(cell.top) + 20),
-                         kCoverColour) <= 2;
-}
-
-int CellX(int i) { return static_cast<int>(ThumbnailCells[i].left) + 40; }
-int CellY(int i) { return static_cast<int>(ThumbnailCells[i].top) + 40; }
 
 // A key held for one frame and let go.
 void PressKey(GameDriver& d, int scancode) {

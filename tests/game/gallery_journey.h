@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/gallery_cells.h"
 #include "game/game_application.h"
 #include "game/screen_mode.h"
 #include "game/screens/title_screen.h"
@@ -36,5 +37,19 @@ inline bool ReachFromTitle(GameDriver& d, int button, int mode, int settle) {
 inline uint32_t Pixel(const std::vector<uint32_t>& frame, int x, int y) {
   return frame[static_cast<size_t>(y) * 800 + static_cast<size_t>(x)];
 }
+
+constexpr uint32_t kCoverColour = 0x282A38;  // the demo cover's fill
+
+// Whether the frame shows the cover in thumbnail cell i.
+inline bool Covered(const std::vector<uint32_t>& frame, int i) {
+  const ThumbnailCell& cell = ThumbnailCells[i];
+  return ChannelDistance(
+             Pixel(frame, static_cast<int>(cell.left) + 6, static_cast<int>(cell.top) + 20),
+             kCoverColour) <= 2;
+}
+
+// A point well inside thumbnail cell i.
+inline int CellX(int i) { return static_cast<int>(ThumbnailCells[i].left) + 40; }
+inline int CellY(int i) { return static_cast<int>(ThumbnailCells[i].top) + 40; }
 
 }  // namespace gallery_journey

@@ -9,25 +9,33 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "support/game_driver.h"
 #include "support/test_device.h"
 
-// The pixels of a PNG file as 0x00RRGGBB (alpha dropped), with its size; empty when it cannot
-// be read.
-inline std::vector<uint32_t> ReadPng(const std::filesystem::path& path, int& width, int& height) {
+// The pixels of PNG bytes as 0x00RRGGBB (alpha dropped), with the picture's size; empty when
+// they do not decode.
+inline std::vector<uint32_t> DecodePng(const std::string& bytes, int& width, int& height) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-  image.format = PNG_FORMAT_BGRA;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return {};
+  image.format = PNG_FORMAT_BGRA;  // 0xAARRGGBB in memory on a little-endian machine
   std::vector<uint32_t> pixels(image.width * image.height);
   if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
   width = static_cast<int>(image.width);
   height = static_cast<int>(image.height);
   for (uint32_t& p : pixels) p &= 0x00FFFFFF;
   return pixels;
+}
+
+// The same for a PNG file.
+inline std::vector<uint32_t> ReadPng(const std::filesystem::path& path, int& width, int& height) {
+  std::ifstream in(path, std::ios::binary);
+  return DecodePng(std::string(std::istreambuf_iterator<char>(in), {}), width, height);
 }
 
 // The frame just presented against tests/game/golden/<name>.png; SORVANE_UPDATE_GOLDEN=1 writes

@@ -2,7 +2,6 @@
 // seconds and fades out (the notice slowly), then the next screen follows; a left click or an
 // Enter release skips the rest of either at once, other input does not.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <SDL_scancode.h>
 
@@ -13,6 +12,7 @@
 #include "framework/data_file.h"
 #include "game/game_application.h"
 #include "game/screen_mode.h"
+#include "golden_pixels.h"
 #include "graphics/layer.h"
 #include "graphics/layer_group.h"
 #include "screen_journey.h"
@@ -53,19 +53,6 @@ int FirstFrame(const std::vector<NoticeFrame>& frames, int mode, Test test) {
   for (const NoticeFrame& f : frames)
     if (f.mode == mode && test(f)) return f.frame;
   return -1;
-}
-
-std::vector<uint32_t> DecodePng(const std::string& bytes, int& width, int& height) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return {};
-  image.format = PNG_FORMAT_BGRA;  // 0xAARRGGBB in memory on a little-endian machine
-  std::vector<uint32_t> pixels(image.width * image.height);
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
-  width = static_cast<int>(image.width);
-  height = static_cast<int>(image.height);
-  for (uint32_t& p : pixels) p &= 0x00FFFFFF;
-  return pixels;
 }
 
 TEST(NoticeScreensTest, LogoAndNoticeRunThroughTheirMotionsIntoTheTitle) {

@@ -25,21 +25,13 @@
 
 namespace {
 
-using gallery_journey::Pixel;
+using gallery_journey::CellX;
+using gallery_journey::CellY;
+using gallery_journey::Covered;
 using gallery_journey::TitleButtonX;
 using gallery_journey::TitleButtonY;
 using screen_journey::IsAt;
 using screen_journey::StepUntilInteractive;
-
-constexpr uint32_t kCoverColour = 0x282A38;  // the demo cover's fill
-
-bool Covered(const std::vector<uint32_t>& frame, int i) {
-  const ThumbnailCell& cell = ThumbnailCells[i];
-  return ChannelDistance(Pixel(frame, static_cast<int>(cell.left) + 6, static_cast<int>(cell.top) + 20),
-                         kCoverColour) <= 2;
-}
-int CellX(int i) { return static_cast<int>(ThumbnailCells[i].left) + 40; }
-int CellY(int i) { return static_cast<int>(ThumbnailCells[i].top) + 40; }
 
 // From the title, with the flags set there, into the gallery until input counts.
 bool EnterGallery(GameDriver& d) {

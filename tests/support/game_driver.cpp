@@ -211,15 +211,7 @@ void GameDriver::Park() {
   wake_.notify_all();
   for (;;) {
     wake_.wait(guard, [this] { return !tasks_.empty() || framesToRun_ > 0 || scenarioDone_; });
-    while (!tasks_.empty()) {
-      std::function<void()> task = std::move(tasks_.front());
-      tasks_.pop_front();
-      guard.unlock();
-      task();
-      guard.lock();
-      ++tasksDone_;
-      wake_.notify_all();
-    }
+    RunQueuedTasks(guard);
     if (framesToRun_ > 0) {
       scenarioTurn_ = false;
       return;
@@ -235,19 +227,23 @@ void GameDriver::Park() {
   }
 }
 
+void GameDriver::RunQueuedTasks(std::unique_lock<std::mutex>& guard) {
+  while (!tasks_.empty()) {
+    std::function<void()> task = std::move(tasks_.front());
+    tasks_.pop_front();
+    guard.unlock();
+    task();
+    guard.lock();
+    ++tasksDone_;
+    wake_.notify_all();
+  }
+}
+
 void GameDriver::ServeTasksUntilDone() {
   std::unique_lock guard(lock_);
   for (;;) {
     wake_.wait(guard, [this] { return !tasks_.empty() || scenarioDone_; });
-    while (!tasks_.empty()) {
-      std::function<void()> task = std::move(tasks_.front());
-      tasks_.pop_front();
-      guard.unlock();
-      task();
-      guard.lock();
-      ++tasksDone_;
-      wake_.notify_all();
-    }
+    RunQueuedTasks(guard);
     if (scenarioDone_) return;
   }
 }

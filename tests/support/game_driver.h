@@ -95,6 +95,8 @@ class GameDriver {
   void OnPresent(void* device);
   void Park();
   void ServeTasksUntilDone();
+  // Runs the queued tasks on this thread, each with the lock let go.
+  void RunQueuedTasks(std::unique_lock<std::mutex>& guard);
 
   Options options_;
   std::filesystem::path folder_;
