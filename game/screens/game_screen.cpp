@@ -123,7 +123,10 @@ void GameScreen::Enter() {
     bases_[b] = info.imageBase;
     Layer* sprite = app.systemButtons->CreateLayer(info.layerName, info.width, info.height);
     sprite->LoadImage(bases_[b] + (b == BarSprite::ClickIcon ? ".png" : "_n.png"));
-    StartLibraryMotion(app.motions, sprite, SystemMotion::Hide0ms);
+    // The bar is drawn only in message mode, whose command shows the buttons Save to Voice; the
+    // window button has no other place to be shown first, so it starts shown.
+    StartLibraryMotion(app.motions, sprite,
+                       b == BarSprite::Window ? SystemMotion::Show0ms : SystemMotion::Hide0ms);
     sprite->X = info.x;
     sprite->Y = info.y;
     sprite->hitWidth = info.width;

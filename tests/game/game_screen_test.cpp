@@ -574,6 +574,19 @@ TEST(GameScreenTest, TheWindowToggleTouchesOnlyTheMessageLayerAndWhatExists) {
   }
 }
 
+// Message mode shows the whole bar from its first message on, the window button with the rest.
+TEST(GameScreenTest, MessageModeShowsEveryButtonOfTheBarFromTheStart) {
+  GameDriver driver;
+  const int exitCode = driver.Run([&](GameDriver& d) {
+    ASSERT_TRUE(ReachFirstMessage(d));
+    d.Do([] {
+      for (int b = BarSprite::Save; b <= BarSprite::Window; ++b) EXPECT_TRUE(Visible(Bar(b))) << b;
+      EXPECT_STREQ("data/if/if06btn_window_n.png", Bar(BarSprite::Window)->imageFile);
+    });
+  });
+  EXPECT_EQ(0, exitCode);
+}
+
 }  // namespace more
 
 }  // namespace
