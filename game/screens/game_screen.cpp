@@ -349,11 +349,13 @@ void GameScreen::Interact() {
   const bool rightPress = mouse.changed[kRight] && mouse.down[kRight];
   const bool enterReleased = Released(keys, InputButton::Enter);
 
-  // 1. The message-window toggle.
+  // 1. The message-window toggle. A click or Enter that toggles is spent on it and presses no
+  // button of the bar.
+  bool toggled = false;
   if (app.messageActive >= 1) {
-    const bool toggle = Released(keys, InputButton::Space) || rightPress ||
-                        (app.messageHidden == 1 && (leftClick || enterReleased));
-    if (toggle) {
+    toggled = Released(keys, InputButton::Space) || rightPress ||
+              (app.messageHidden == 1 && (leftClick || enterReleased));
+    if (toggled) {
       ToggleMessageWindow(true);
       mouse.changed[kLeft] = 0;
       mouse.changed[kRight] = 0;
@@ -395,7 +397,7 @@ void GameScreen::Interact() {
     // 4. The bar's buttons.
     const bool replay = app.replayState == ReplayState::Running;
     const int button = ButtonUnderPointer();
-    const bool click = leftClick || enterReleased || shortcut != 0;
+    const bool click = (!toggled && (leftClick || enterReleased)) || shortcut != 0;
     const bool held = mouse.down[kLeft] || Held(keys, InputButton::Enter);
     if (button != 0 && click) {
       if (!Click(button)) {

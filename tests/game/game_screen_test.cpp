@@ -587,6 +587,49 @@ TEST(GameScreenTest, MessageModeShowsEveryButtonOfTheBarFromTheStart) {
   EXPECT_EQ(0, exitCode);
 }
 
+// A click or an Enter release that brings the hidden window back is spent on that: the bar
+// button under the pointer is not pressed by it.
+TEST(GameScreenTest, TheInputThatShowsTheWindowPressesNoButtonUnderThePointer) {
+  struct Case {
+    const char* name;
+    int x, y;
+    bool enter;  // Enter released with the pointer there, else a click there
+  };
+  const Case cases[] = {
+      {"click on the window button", 750, 590, false},
+      {"click on the save button", 50, 590, false},
+      {"Enter on the window button", 750, 590, true},
+      {"Enter on the skip button", 250, 590, true},
+  };
+  GameDriver driver;
+  const int exitCode = driver.Run([&](GameDriver& d) {
+    ASSERT_TRUE(ReachFirstMessage(d));
+    for (const Case& c : cases) {
+      d.MoveMouse(kSceneX, kSceneY);
+      TapKey(d, SDL_SCANCODE_SPACE);
+      d.Step(2);
+      d.Do([&] { ASSERT_EQ(1, theApp.messageHidden) << c.name; });
+      d.MoveMouse(c.x, c.y);
+      d.Step(1);
+      if (c.enter) {
+        TapKey(d, SDL_SCANCODE_RETURN);
+      } else {
+        d.Click(c.x, c.y);
+      }
+      d.Step(2);
+      d.Do([&] {
+        EXPECT_EQ(0, theApp.messageHidden) << c.name;
+        EXPECT_EQ(ScreenMode::Game, theApp.screenMode) << c.name;
+        EXPECT_EQ(SkipState::Off, theApp.skipState) << c.name;
+        for (int b = BarSprite::Save; b <= BarSprite::Window; ++b)
+          EXPECT_TRUE(Visible(Bar(b))) << c.name << " " << b;
+      });
+      if (!IsAt(d, ScreenMode::Game, ScreenPhase::Interact)) ReturnToGame(d);
+    }
+  });
+  EXPECT_EQ(0, exitCode);
+}
+
 }  // namespace more
 
 }  // namespace
