@@ -138,6 +138,11 @@ void GameScreen::Enter() {
     Sprite(BarSprite::Load)->LoadImage(kReplayLoadImage);
   }
 
+  // The bar is new: no indicator is lit on it, and message mode waits for the scripts.
+  app.skipIconShown = 0;
+  app.autoIconShown = 0;
+  app.messageActive = 0;
+
   if (!resumed && !replay) {
     // A new game owes nothing to the game played before it.
     std::memset(&app.save, 0, sizeof app.save);
@@ -434,6 +439,9 @@ void GameScreen::Leave() {
   app.WriteConfig();
   app.skipState = SkipState::Off;
   app.autoState = SkipState::Off;
+  app.skipIconShown = 0;
+  app.autoIconShown = 0;
+  app.messageActive = 0;
   for (int slot : {StreamSlot::Voice, StreamSlot::Se1, StreamSlot::Se2}) app.streams[slot].Stop();
   delete app.systemButtons;
   app.systemButtons = nullptr;

@@ -630,6 +630,72 @@ TEST(GameScreenTest, TheInputThatShowsTheWindowPressesNoButtonUnderThePointer) {
   EXPECT_EQ(0, exitCode);
 }
 
+// A game that ends leaves nothing of its bar behind: the next game is not in message mode until
+// its script says so, and its skip and auto indicators light as in a first game, also when the
+// game before ended with skip or auto on.
+TEST(GameScreenTest, ANewGameStartsWithoutTheMessageModeAndIndicatorsOfTheGameBefore) {
+  // A short scene: a pause before message mode, one message, then back to the title.
+  const char* const scene =
+      "#TextLayer\"MSG1Lay\",70,470;\r\n"
+      "#MsgMove\"type\",0;\r\n,0,\"A\",1;\r\n,1,\"END\",1;\r\n}\r\n"
+      "#WaitTime,0.5;\r\n"
+      "#IFMode,1;\r\n"
+      "#MsgDraw,1,\"MSG1Lay\"\"type\";\r\nhello\r\n}\r\n"
+      "#InputWait;\r\n"
+      "#TitleBack;\r\n";
+  struct Mode {
+    const char* name;
+    int scancode;
+    int* state;
+    int* shown;
+    int sprite;
+    const char* image;
+  };
+  const Mode modes[] = {
+      {"skip", SDL_SCANCODE_T, &theApp.skipState, &theApp.skipIconShown, BarSprite::Skip,
+       "data/if/if06btn_skip_c.png"},
+      {"auto", SDL_SCANCODE_A, &theApp.autoState, &theApp.autoIconShown, BarSprite::Auto,
+       "data/if/if06btn_auto_c.png"},
+  };
+  for (const Mode& m : modes) {
+    GameDriver driver;
+    fs::create_directories(driver.ProgramFolder() / "data/scp");
+    std::ofstream(driver.ProgramFolder() / "data/scp/AppAccess.txt", std::ios::binary) << scene;
+    const int exitCode = driver.Run([&](GameDriver& d) {
+      ASSERT_TRUE(ReachTitle(d));
+      ASSERT_TRUE(StartNewGame(d));
+      ASSERT_TRUE(d.StepUntil([] { return theApp.save.messageId == 1; }, 200)) << m.name;
+      // The mode carries the scene on to its end and back to the title.
+      TapKey(d, m.scancode);
+      d.Step(1);
+      d.Do([&] { EXPECT_EQ(SkipState::On, *m.state) << m.name; });
+      ASSERT_TRUE(StepUntilInteractive(d, ScreenMode::Title, 900)) << m.name;
+      d.Do([&] {
+        EXPECT_EQ(0, theApp.messageActive) << m.name;
+        EXPECT_EQ(0, *m.shown) << m.name;
+      });
+
+      ASSERT_TRUE(StartNewGame(d)) << m.name;
+      d.Do([&] { EXPECT_EQ(0, theApp.messageActive) << m.name; });
+      TapKey(d, SDL_SCANCODE_S);  // no bar yet: the key stands for no button
+      d.Step(1);
+      d.Do([&] { EXPECT_EQ(ScreenMode::Game, theApp.screenMode) << m.name; });
+      if (!IsAt(d, ScreenMode::Game, ScreenPhase::Interact)) ReturnToGame(d);
+      ASSERT_TRUE(
+          d.StepUntil([] { return theApp.save.messageId == 1 && theApp.messageActive == 1; }, 200))
+          << m.name;
+      TapKey(d, m.scancode);
+      d.Step(1);
+      d.Do([&] {
+        EXPECT_EQ(1, *m.shown) << m.name;
+        EXPECT_STREQ(m.image, Bar(m.sprite)->imageFile) << m.name;
+        EXPECT_TRUE(Visible(Bar(m.sprite))) << m.name;
+      });
+    });
+    EXPECT_EQ(0, exitCode);
+  }
+}
+
 }  // namespace more
 
 }  // namespace
