@@ -70,13 +70,18 @@ void StepSkipMode(ScriptObject& script) {
   }
 }
 
+// Letting Ctrl go ends its skip and puts the skip indicator out.
+void ReleaseCtrl(ScriptObject& script) {
+  SetSkipOnLayers(script, false);
+  script.skipping = 0;
+  theApp.autoWaiting = 0;
+  theApp.autoCounter = 0;
+  if (Layer* indicator = SystemButton(kSkipIndicator)) indicator->LoadImage(kEmptyImageFile);
+}
+
 void StepCtrlKey(ScriptObject& script) {
   if (KeyReleased(script.keys, InputButton::Ctrl)) {
-    SetSkipOnLayers(script, false);
-    script.skipping = 0;
-    theApp.autoWaiting = 0;
-    theApp.autoCounter = 0;
-    if (Layer* indicator = SystemButton(kSkipIndicator)) indicator->LoadImage(kEmptyImageFile);
+    ReleaseCtrl(script);
   } else if (KeyHeld(script.keys, InputButton::Ctrl)) {
     if (script.skipping != 1) {
       SetSkipOnLayers(script, true);
@@ -89,6 +94,14 @@ void StepCtrlKey(ScriptObject& script) {
     }
     script.typing = 0;
     script.clicksLeft = 0;
+  } else if (theApp.skipState == SkipState::Off) {
+    // Ctrl is up and skip mode is off, so nothing skips: the light that Ctrl lit goes out also
+    // when its release came while no script was stepped (the window hidden, the help screen
+    // open).
+    Layer* indicator = SystemButton(kSkipIndicator);
+    if (indicator != nullptr && std::strcmp(indicator->imageFile, kSkipIndicatorImage) == 0) {
+      indicator->LoadImage(kEmptyImageFile);
+    }
   }
 }
 
@@ -217,6 +230,8 @@ int ScriptObject::Update() {
   if (state != ScriptState::Running) return static_cast<int>(state);
 
   if (choiceMode >= 1) {
+    // Skip is not stepped while choosing, but letting Ctrl go still ends the skip it held.
+    if (KeyReleased(keys, InputButton::Ctrl)) ReleaseCtrl(*this);
     RunChoiceStep(*this);
   } else {
     StepSkipMode(*this);

@@ -630,6 +630,95 @@ TEST(GameScreenTest, TheInputThatShowsTheWindowPressesNoButtonUnderThePointer) {
   EXPECT_EQ(0, exitCode);
 }
 
+// Ctrl skips while it is held and lights the skip indicator; a release the script could not
+// see as it happened, during a choice, while the window is hidden or the help screen is open,
+// still puts the light out.
+TEST(GameScreenTest, ReleasingCtrlPutsTheSkipIndicatorOutWhereverItHappens) {
+  struct Case {
+    const char* name;
+    std::function<bool(GameDriver&)> hold;   // Ctrl down, on to where it is let go
+    std::function<void(GameDriver&)> after;  // back to the scene, the key up
+  };
+  const auto choiceOpen = [] {
+    return InnermostScript() != nullptr && InnermostScript()->choiceMode == 1;
+  };
+  const Case cases[] = {
+      {"during a choice",
+       [&](GameDriver& d) {
+         d.Key(SDL_SCANCODE_LCTRL, true);
+         return d.StepUntil(choiceOpen, 900);
+       },
+       [](GameDriver& d) {
+         d.Do([] {
+           EXPECT_EQ(1, InnermostScript()->choiceMode);
+           EXPECT_STREQ("data/dmy/null.png", Bar(BarSprite::Skip)->imageFile) << "while choosing";
+         });
+         d.Click(400, 170);  // the first button
+         d.Step(2);
+       }},
+      {"while the window is hidden",
+       [](GameDriver& d) {
+         // One frame of skipping, then the window goes away before the scene reaches its choice.
+         d.Key(SDL_SCANCODE_SPACE, true);
+         d.Key(SDL_SCANCODE_LCTRL, true);
+         d.Step(1);
+         d.Key(SDL_SCANCODE_SPACE, false);
+         d.Step(2);
+         bool hidden = false;
+         d.Do([&] { hidden = theApp.messageHidden == 1 && InnermostScript()->choiceMode == 0; });
+         return hidden;
+       },
+       [](GameDriver& d) {
+         TapKey(d, SDL_SCANCODE_SPACE);
+         d.Step(2);
+       }},
+      {"while the help screen is open",
+       [](GameDriver& d) {
+         d.Key(SDL_SCANCODE_LCTRL, true);
+         d.Step(1);
+         TapKey(d, SDL_SCANCODE_H);
+         d.Step(2);
+         bool open = false;
+         d.Do([&] { open = theApp.helpOverlayActive == 1 && InnermostScript()->choiceMode == 0; });
+         return open;
+       },
+       [](GameDriver& d) {
+         TapKey(d, SDL_SCANCODE_H);
+         d.Step(2);
+         d.Do([] { EXPECT_EQ(0, theApp.helpOverlayActive); });
+       }},
+  };
+  for (const Case& c : cases) {
+    GameDriver driver;
+    const int exitCode = driver.Run([&](GameDriver& d) {
+      ASSERT_TRUE(ReachFirstMessage(d));
+      ASSERT_TRUE(c.hold(d)) << c.name;
+      d.Do([&] {
+        EXPECT_STREQ("data/if/if06btn_skip_c.png", Bar(BarSprite::Skip)->imageFile) << c.name;
+      });
+      d.Key(SDL_SCANCODE_LCTRL, false);
+      d.Step(2);
+      c.after(d);
+      d.Do([&] {
+        EXPECT_EQ(0, theApp.messageHidden) << c.name;
+        EXPECT_EQ(0, InnermostScript()->choiceMode) << c.name;
+        EXPECT_STREQ("data/dmy/null.png", Bar(BarSprite::Skip)->imageFile) << c.name;
+      });
+      // Nothing skips any more: the next message types and waits for its click.
+      int id = 0;
+      d.Do([&] { id = theApp.save.messageId; });
+      ASSERT_TRUE(ClickUntil(d, [&] { return theApp.save.messageId > id; })) << c.name;
+      d.Step(1);
+      d.Do([&] {
+        EXPECT_EQ(1, InnermostScript()->typing) << c.name;
+        EXPECT_EQ(0, InnermostScript()->skipping) << c.name;
+        EXPECT_STREQ("data/dmy/null.png", Bar(BarSprite::Skip)->imageFile) << c.name;
+      });
+    });
+    EXPECT_EQ(0, exitCode);
+  }
+}
+
 // A game that ends leaves nothing of its bar behind: the next game is not in message mode until
 // its script says so, and its skip and auto indicators light as in a first game, also when the
 // game before ended with skip or auto on.
