@@ -1,6 +1,7 @@
 // IF / ELSE / ENDIF, the routing of ScpCall with the save and settings flags, sub-scripts side by
 // side, the nesting bound, and the ends of a script; the variable commands.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -287,6 +288,27 @@ TEST_F(FlowTest, VariablesAreDefinedOnceAndAssigned) {
   EXPECT_EQ("a", variables->FindString("s")->value);
   EXPECT_EQ(ScriptState::Error, script->state);
   EXPECT_EQ("10行目：すでに定義済みの変数(s)です、再定義はできません\n", ErrorText());
+}
+
+TEST_F(FlowTest, ADefinitionThatTruncatesToZeroIsPlainZero) {
+  const char* values[] = {"-0.5", "-0.999", "-0", "0.5", "-(0.25)"};
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < std::size(values); ++i) {
+    const std::string name = "v" + std::to_string(i);
+    lines.push_back("#VarNum\"" + name + "\"," + values[i] + ";");
+    lines.push_back("#VarStr\"t" + name + "\"\"[" + name + "]\";");
+  }
+  lines.push_back("#WaitTime,100;");
+  Run(Lines(lines));
+  Step();
+  for (size_t i = 0; i < std::size(values); ++i) {
+    const std::string name = "v" + std::to_string(i);
+    const NumericVariable* number = variables->FindNumber(name);
+    ASSERT_NE(nullptr, number) << values[i];
+    EXPECT_EQ(0.0, number->value) << values[i];
+    EXPECT_FALSE(std::signbit(number->value)) << values[i];
+    EXPECT_EQ("0.000", variables->FindString("t" + name)->value) << values[i];
+  }
 }
 
 }  // namespace

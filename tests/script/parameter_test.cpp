@@ -42,6 +42,19 @@ TEST_F(ParameterTest, ExpressionsEvaluateAsTheTableSays) {
     for (int i = 0; i < 31; ++i) sum += "+1";  // 63 tokens and the terminator
     return sum + ";";
   }();
+  // A negated group followed by a literal that is left over: "(", "2", ")", "3", then 29 "+1"
+  // make 62 tokens and the terminator the 63rd; the minus is no token of its own.
+  const std::string negatedAtTheLimit = [] {
+    std::string sum = ",-(2)3";
+    for (int i = 0; i < 29; ++i) sum += "+1";
+    return sum + ";";
+  }();
+  const std::string negatedBeyondTheLimit = [] {
+    std::string sum = ",-(2)3";
+    for (int i = 0; i < 29; ++i) sum += "+1";
+    return sum + "+;";  // 64 tokens
+  }();
+  const std::string manyFractionDigits = ",0." + std::string(240, '3') + ";";
   const ExpressionCase cases[] = {
       {",5;", 1, 5},
       {",2+3*4;", 1, 14},
@@ -91,9 +104,21 @@ TEST_F(ParameterTest, ExpressionsEvaluateAsTheTableSays) {
       {",99999999999;", 1, 2147483647},
       {",99999999999*99999%7;", 1, 1},
       {",(-2147483647-1)%-1;", 0, 0},
-      {",1.99999999999999999999;", 1, 1 + 2147483647 * 1e-20},
+      {",1.99999999999999999999;", 1, 2},
       {longSum.c_str(), 1, 31},
       {tooLong.c_str(), -6, 0},
+      // Fraction digits never saturate, however many there are.
+      {",0.9999999999;", 1, 0.9999999999},
+      {",1.23456789012;", 1, 1.23456789012},
+      {",-0.0000000001;", 2, -1e-10},
+      {manyFractionDigits.c_str(), 1, 1.0 / 3.0},
+      // A minus before a group negates the group, not a later operand.
+      {",-(2)3;", 2, -2},
+      {",-(2)(3);", 2, -2},
+      {",-(-(2));", 1, 2},
+      {",-((2)+1);", 2, -3},
+      {negatedAtTheLimit.c_str(), 2, -2},
+      {negatedBeyondTheLimit.c_str(), -6, 0},
   };
   auto reader = Reader();
   for (const ExpressionCase& c : cases) {
