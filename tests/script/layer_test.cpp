@@ -7,6 +7,7 @@
 #include "game/effect_setting.h"
 #include "game/replay_state.h"
 #include "graphics/text_layer.h"
+#include "graphics/tiled_texture.h"
 #include "script_fixture.h"
 
 namespace script_test {
@@ -47,6 +48,33 @@ TEST_F(LayerTest, ASecondLayerOfTheSameNameIsRefused) {
   EXPECT_EQ(ScriptState::Error, script->state);
   EXPECT_EQ("2行目：すでに定義されているレイヤーです\n", ErrorText());
   EXPECT_EQ(1u, layers->layers.size());
+}
+
+// Sizes beyond the largest texture of the device (2048 on the reference device) are refused
+// before anything is made; a width of 9999999999 saturates to the largest int.
+TEST_F(LayerTest, ALayerLargerThanTheDeviceHoldsIsRefused) {
+  struct SizeCase {
+    const char* line;
+    bool made;
+  };
+  const SizeCase cases[] = {
+      {"#Layer\"a\",9999999999;", false},
+      {"#Layer\"b\",30000,30000;", false},
+      {"#Layer\"c\",1000000000,1000000000;", false},
+      {"#SelLayer\"d\",200,2049;", false},
+      {"#Layer\"e\",2048,2048;", true},
+      {"#Layer\"f\",-5,30000;", true},  // a size of 0 or less is the screen's
+  };
+  for (const SizeCase& c : cases) {
+    const size_t before = layers->layers.size();
+    ScriptObject* script = Run(Lines({c.line, "#WaitTime,100;"}));
+    Step();
+    EXPECT_EQ(c.made ? before + 1 : before, layers->layers.size()) << c.line;
+    EXPECT_EQ(c.made ? "" : "1行目：式が間違っています。\n", ErrorText()) << c.line;
+    EXPECT_EQ(c.made ? ScriptState::Running : ScriptState::Error, script->state) << c.line;
+  }
+  EXPECT_EQ(8, LayerNamed("e")->texture->tilesAcross);
+  EXPECT_EQ(800, LayerNamed("f")->areaWidth);
 }
 
 TEST_F(LayerTest, LayersBeyondThe32SavedEntriesKeepNoEntry) {
