@@ -2,6 +2,7 @@
 // variables inserted, and the command log they fill.
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -192,13 +193,30 @@ TEST_F(ParameterTest, StringParametersReadQuotedTextWithVariables) {
   }
 }
 
+// Switches LC_NUMERIC to a locale whose decimal point is a comma: the system's de_DE.UTF-8, or
+// the one the build made in TEST_LOCALE_DIR.
+bool UseCommaLocale() {
+  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) {
+#ifdef TEST_LOCALE_DIR
+    const char* previous = std::getenv("LOCPATH");
+    const std::string saved = previous != nullptr ? previous : "";
+    setenv("LOCPATH", TEST_LOCALE_DIR, 1);
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    if (previous != nullptr) {
+      setenv("LOCPATH", saved.c_str(), 1);
+    } else {
+      unsetenv("LOCPATH");
+    }
+#endif
+  }
+  const std::lconv* conventions = std::localeconv();
+  return conventions != nullptr && std::strcmp(conventions->decimal_point, ",") == 0;
+}
+
 TEST_F(ParameterTest, NumbersInTextDoNotFollowTheLocale) {
   const char* previous = std::setlocale(LC_NUMERIC, nullptr);
   const std::string saved = previous != nullptr ? previous : "C";
-  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr &&
-      std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") == nullptr) {
-    GTEST_SKIP() << "no locale with a decimal comma is installed";
-  }
+  ASSERT_TRUE(UseCommaLocale()) << "no locale with a decimal comma (de_DE.UTF-8) could be had";
   auto reader = Reader();
   char out[256];
   const char* cursor = "\"[m]\"";
