@@ -113,8 +113,17 @@ int ScriptObject::ReadStringParam(char* out, const char*& cursor, int size, char
 
 namespace {
 
-enum class TokenKind : uint8_t { Operand, Plus, Minus, Multiply, Divide, Modulo, Open, Close,
-                                 Terminator };
+enum class TokenKind : uint8_t {
+  Operand,
+  Plus,
+  Minus,
+  Multiply,
+  Divide,
+  Modulo,
+  Open,
+  Close,
+  Terminator
+};
 
 // An operand's value; for "(" -1 when a minus stood before it and the group is negated, else 1.
 struct Token {

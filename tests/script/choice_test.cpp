@@ -123,8 +123,8 @@ TEST_F(ChoiceTest, TheMouseHoversPressesAndPicks) {
 
 TEST_F(ChoiceTest, EnterPicksTheCursorButtonAndStopsTheVoiceAndEffects) {
   std::filesystem::create_directories("data/se");
-  ASSERT_TRUE(sound_test::WriteOgg("data/se/loop.ogg", 1, 8000,
-                                   sound_test::Signal(1, 8000, 8000, 1)));
+  ASSERT_TRUE(
+      sound_test::WriteOgg("data/se/loop.ogg", 1, 8000, sound_test::Signal(1, 8000, 8000, 1)));
   for (int slot : {StreamSlot::Voice, StreamSlot::Se1, StreamSlot::Se2}) {
     StreamPlayer& stream = theApp.streams[slot];
     ASSERT_TRUE(stream.Open(&theApp.soundManager, "data/se/loop.ogg", 1, 4, 2)) << slot;
@@ -223,12 +223,12 @@ TEST_F(ChoiceTest, LinesAfterTheFifthAreReadAndIgnored) {
 // The second entry's button exists and is shown, but the missing first one ends the visit
 // before it: neither the mouse nor the keyboard reaches it.
 TEST_F(ChoiceTest, AMissingFirstButtonMakesNothingPickable) {
-  ScriptObject* script = Run(Lines({
-      "#SelLayer\"b2\",200,40;", "#LayerLoad\"b2\"\"data/sel/two_n.png\";", "#Move\"p\"",
-      ",0,\"X\",100;", ",0,\"Y\",200;", ",0,\"A\",1;", ",1,\"END\",1;", "}",
-      "#LayerDraw\"b2\"\"p\";", "#MoveWait;", "#SelectWait;", "\"none\"\"a\",1,1,\"t\";",
-      "\"b2\"\"b\",2,2,\"u\";", "}", "@a;", "#VarNum\"a\",1;", "@b;", "#VarNum\"b\",1;",
-      "#WaitTime,100;"}));
+  ScriptObject* script =
+      Run(Lines({"#SelLayer\"b2\",200,40;", "#LayerLoad\"b2\"\"data/sel/two_n.png\";", "#Move\"p\"",
+                 ",0,\"X\",100;", ",0,\"Y\",200;", ",0,\"A\",1;", ",1,\"END\",1;", "}",
+                 "#LayerDraw\"b2\"\"p\";", "#MoveWait;", "#SelectWait;", "\"none\"\"a\",1,1,\"t\";",
+                 "\"b2\"\"b\",2,2,\"u\";", "}", "@a;", "#VarNum\"a\",1;", "@b;", "#VarNum\"b\",1;",
+                 "#WaitTime,100;"}));
   Step(4);
   ASSERT_EQ(1, script->choiceMode);
   ASSERT_EQ(1, script->choices[1].layerFound);

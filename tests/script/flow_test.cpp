@@ -220,11 +220,11 @@ TEST_F(FlowTest, RemovingAFinishedChildDoesNotSkipTheNextOne) {
                        "#VarNum\"" + counter + "3\",1;", "#WaitTime,100;"}));
   }
   WriteScript("data/scp/removes.txt",
-              Lines({"#ScpProcess\"data/scp/quick.txt\";",
-                     "#ScpProcess\"data/scp/counter_a.txt\";", "#WaitTime,100;"}));
+              Lines({"#ScpProcess\"data/scp/quick.txt\";", "#ScpProcess\"data/scp/counter_a.txt\";",
+                     "#WaitTime,100;"}));
   WriteScript("data/scp/keeps.txt",
-              Lines({"#ScpProcess\"data/scp/stays.txt\";",
-                     "#ScpProcess\"data/scp/counter_b.txt\";", "#WaitTime,100;"}));
+              Lines({"#ScpProcess\"data/scp/stays.txt\";", "#ScpProcess\"data/scp/counter_b.txt\";",
+                     "#WaitTime,100;"}));
   ScriptObject* script = Start("data/scp/removes.txt");
   Start("data/scp/keeps.txt");
   auto counted = [&](const std::string& counter) {

@@ -100,10 +100,13 @@ TEST_F(LayerTest, LayersBeyondThe32SavedEntriesKeepNoEntry) {
     std::memset(expected.layerName[i], 0, sizeof expected.layerName[i]);
     std::snprintf(expected.layerName[i], sizeof expected.layerName[i], "l%d", i);
   }
-  EXPECT_EQ(0, std::memcmp(expected.layerMotion, theApp.save.layerMotion, sizeof expected.layerMotion));
+  EXPECT_EQ(
+      0, std::memcmp(expected.layerMotion, theApp.save.layerMotion, sizeof expected.layerMotion));
   EXPECT_EQ(0, std::memcmp(expected.layerName, theApp.save.layerName, sizeof expected.layerName));
-  EXPECT_EQ(0, std::memcmp(expected.layerImage, theApp.save.layerImage, sizeof expected.layerImage));
-  EXPECT_EQ(0, std::memcmp(expected.routeFlags, theApp.save.routeFlags, sizeof expected.routeFlags));
+  EXPECT_EQ(0,
+            std::memcmp(expected.layerImage, theApp.save.layerImage, sizeof expected.layerImage));
+  EXPECT_EQ(0,
+            std::memcmp(expected.routeFlags, theApp.save.routeFlags, sizeof expected.routeFlags));
   EXPECT_EQ(0, std::memcmp(&expected, &theApp.save, sizeof expected));
 }
 

@@ -312,8 +312,8 @@ bool FontAlive(HFONT font) {
 }
 
 TEST_F(MessageTest, MsgMoveKeepsTheMotionAndReleasesOnlyUnusedFonts) {
-  RunMessages({"#MsgMove\"other\",1;", "}", "#WaitTime,0;", "#MsgMove\"type\",7;",
-               ",5,\"X\",2.9;", "}", "#WaitTime,0;", "#MsgMove\"type\",7;", "}"});
+  RunMessages({"#MsgMove\"other\",1;", "}", "#WaitTime,0;", "#MsgMove\"type\",7;", ",5,\"X\",2.9;",
+               "}", "#WaitTime,0;", "#MsgMove\"type\",7;", "}"});
   Step();  // the window and "other"
   KeyframeList* type = MotionNamed("type");
   KeyframeList* other = MotionNamed("other");
