@@ -13,6 +13,13 @@ constexpr UINT kVertexBufferBytes = 6 * kSpriteVertexStride;  // 168
 
 UINT RoundUpToTiles(int n) { return static_cast<UINT>((n + kTileSize - 1) / kTileSize * kTileSize); }
 
+// The largest texture side when the device does not tell its own.
+constexpr int kFallbackTextureSide = 2048;
+
+int TextureSide(DWORD side) {
+  return side > 0 && side <= 0x7FFFFFFFu ? static_cast<int>(side) : kFallbackTextureSide;
+}
+
 }  // namespace
 
 SpriteRenderer::SpriteRenderer(IDirect3DDevice8* device_, int width_, int height_)
@@ -22,7 +29,14 @@ SpriteRenderer::SpriteRenderer(IDirect3DDevice8* device_, int width_, int height
       imageSurface(nullptr),
       textSurface(nullptr),
       width(width_),
-      height(height_) {
+      height(height_),
+      maxTextureWidth(kFallbackTextureSide),
+      maxTextureHeight(kFallbackTextureSide) {
+  D3DCAPS8 caps{};
+  if (SUCCEEDED(device->GetDeviceCaps(&caps))) {
+    maxTextureWidth = TextureSide(caps.MaxTextureWidth);
+    maxTextureHeight = TextureSide(caps.MaxTextureHeight);
+  }
   if (FAILED(device->CreateVertexBuffer(kVertexBufferBytes, 0, kSpriteVertexFormat,
                                         D3DPOOL_MANAGED, &vertexBuffer))) {
     vertexBuffer = nullptr;
@@ -85,6 +99,10 @@ HRESULT SpriteRenderer::SetupRenderState() {
     MessageBoxA(nullptr, "DirectX ビューポートの設定に失敗しました", caption, MB_OK);
   }
   return hr;
+}
+
+bool SpriteRenderer::CanHold(int width_, int height_) const {
+  return width_ <= maxTextureWidth && height_ <= maxTextureHeight;
 }
 
 TiledTexture* SpriteRenderer::CreateTexture(int width_, int height_) {

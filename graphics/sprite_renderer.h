@@ -27,6 +27,9 @@ class SpriteRenderer {
   HRESULT SetupRenderState();
   // A new texture of that size, owned by this renderer.
   TiledTexture* CreateTexture(int width, int height);
+  // Whether a texture of that size fits the device: neither side beyond the largest texture
+  // side the device offers. Sizes of 0 or less fit (they make no tiles).
+  bool CanHold(int width, int height) const;
 
   IDirect3DDevice8* device;              // not owned
   IDirect3DVertexBuffer8* vertexBuffer;  // 168 bytes, format 0x144, managed pool
@@ -35,5 +38,7 @@ class SpriteRenderer {
   IDirect3DSurface8* textSurface;        // X8R8G8B8: text is rendered into it
   int width;                             // the screen size given at construction
   int height;
+  int maxTextureWidth;                   // the device's largest texture, read at construction
+  int maxTextureHeight;
   std::vector<TiledTexture*> textures;   // in creation order; owned
 };

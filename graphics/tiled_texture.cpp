@@ -15,6 +15,12 @@ constexpr D3DCOLOR kColourKey = 0xFF00FF00u;
 // 2π as a single-precision constant.
 constexpr double kTurn = 6.2831854820251465;
 
+// Tiles that cover `size` pixels, rounded up; none for a size of 0 or less.
+int TilesFor(int size) {
+  if (size <= 0) return 0;
+  return size / kTileSize + (size % kTileSize != 0 ? 1 : 0);
+}
+
 double PivotOf(double edge, int size, Alignment alignment) {
   switch (alignment) {
     case Alignment::Centre: return edge + size * 0.5;
@@ -62,12 +68,15 @@ void TiledTexture::Create(int width, int height) {
   ClearSizes();
   requestedWidth = imageWidth = width;
   requestedHeight = imageHeight = height;
-  tilesDown = (height + kTileSize - 1) / kTileSize;
-  tilesAcross = (width + kTileSize - 1) / kTileSize;
   tileSize = kTileSize;
+  // A size the device cannot hold gets no grid at all: the texture then fills and draws nothing.
+  if (renderer->CanHold(width, height)) {
+    tilesDown = TilesFor(height);
+    tilesAcross = TilesFor(width);
+  }
 
   // A size of 0 (or less) gives no tiles at all.
-  const int count = std::max(tilesAcross, 0) * std::max(tilesDown, 0);
+  const int count = tilesAcross * tilesDown;
   tiles = new IDirect3DTexture8*[count]();
   for (int i = 0; i < count; ++i) {
     if (FAILED(renderer->device->CreateTexture(kTileSize, kTileSize, 1, 0, D3DFMT_A8R8G8B8,

@@ -28,7 +28,8 @@ class TiledTexture final {
   virtual void ClearSizes();
 
   // (Re)builds the tile grid for an image of that size. A tile the device cannot make stays null
-  // and is skipped by everything that fills or draws.
+  // and is skipped by everything that fills or draws; a size the device cannot hold
+  // (SpriteRenderer::CanHold) gets no tiles at all, its sizes recorded as asked.
   void Create(int width, int height);
   // Releases the tiles and frees the grid, when they exist.
   void ReleaseTiles();

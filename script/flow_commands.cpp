@@ -104,12 +104,14 @@ void RouteScript(char (&path)[kScriptNameSize]) {
   }
 }
 
-// A running sub-script of `parent` on that file, with the parent's links.
-ScriptObject* StartChild(ScriptObject& parent, const char* path) {
+// A running sub-script of `parent` on that file, with the parent's links; `beside` for one that
+// runs beside its parent rather than in its place.
+ScriptObject* StartChild(ScriptObject& parent, const char* path, bool beside = false) {
   ScriptObject* child =
       new ScriptObject(parent.window, path, path, ScriptEndAction::Delete, parent.layers,
                        parent.tag, parent.mouse, parent.keys, parent.variables, parent.motions);
   child->depth = parent.depth + 1;
+  child->beside = beside || parent.beside != 0 ? 1 : 0;
   child->state = ScriptState::Running;
   parent.children.push_back(child);
   return child;
@@ -195,7 +197,7 @@ CommandResult RunScpProcess(ScriptObject& script, CommandCall& call) {
   char path[kScriptNameSize] = {};
   if (!TakeString(script, call, record, path, kScriptNameSize)) return CommandResult::Fail;
   if (script.depth >= kScriptNestingLimit) return Fail(script, call, ScriptError::StackOverflow);
-  StartChild(script, path);
+  StartChild(script, path, true);
   return CommandResult::Yield;
 }
 

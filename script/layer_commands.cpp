@@ -14,6 +14,7 @@
 #include "graphics/motion_keywords.h"
 #include "graphics/motion_library.h"
 #include "graphics/saturate.h"
+#include "graphics/sprite_renderer.h"
 #include "graphics/text_layer.h"
 #include "graphics/transition.h"
 #include "script/command_params.h"
@@ -92,6 +93,11 @@ CommandResult CreateNamedLayer(ScriptObject& script, CommandCall& call, int opco
   if (!TakeInt(script, call, record, 600, second)) return CommandResult::Fail;
   if (script.layers == nullptr) return Fail(script, call, ScriptError::LayerUndefined);
   if (FindLayer(script, name) >= 0) return Fail(script, call, ScriptError::LayerDefined);
+  // An image layer as large as its device cannot hold is refused: its texture would take more
+  // than the device has. A size of 0 or less is the renderer's (see Layer::Layer).
+  if (!text && first > 0 && second > 0 && !script.layers->renderer->CanHold(first, second)) {
+    return Fail(script, call, ScriptError::BadExpression);
+  }
   Layer* layer = text ? script.layers->CreateTextLayer(name, first, second, 800, 200)
                       : script.layers->CreateLayer(name, first, second);
   if (choiceButton) {

@@ -113,9 +113,19 @@ int ScriptObject::ReadStringParam(char* out, const char*& cursor, int size, char
 
 namespace {
 
-enum class TokenKind : uint8_t { Operand, Plus, Minus, Multiply, Divide, Modulo, Open, Close,
-                                 Negate, Terminator };
+enum class TokenKind : uint8_t {
+  Operand,
+  Plus,
+  Minus,
+  Multiply,
+  Divide,
+  Modulo,
+  Open,
+  Close,
+  Terminator
+};
 
+// An operand's value; for "(" -1 when a minus stood before it and the group is negated, else 1.
 struct Token {
   TokenKind kind;
   double value;
@@ -134,25 +144,35 @@ int Precedence(TokenKind kind) {
     case TokenKind::Divide:
     case TokenKind::Modulo:
       return 3;
-    case TokenKind::Negate:
-      return 4;
     default:
       return -1;
   }
 }
 
 // Decimal digits as a 32-bit value that stops at the largest one.
-int64_t ReadDigits(const char*& p, int* count) {
+int64_t ReadDigits(const char*& p) {
   int64_t value = 0;
-  int digits = 0;
   while (*p >= '0' && *p <= '9') {
     value = value * 10 + (*p - '0');
     if (value > INT32_MAX) value = INT32_MAX;
     ++p;
-    ++digits;
   }
-  if (count != nullptr) *count = digits;
   return value;
+}
+
+// The digits after a decimal point as a fraction: read as a whole number, then scaled down by
+// ten per digit. Digits beyond what a double resolves are passed over, so that no number of
+// digits can overflow.
+double ReadFraction(const char*& p) {
+  double digits = 0.0;
+  int scale = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    if (digits >= 1e17) continue;
+    digits = digits * 10.0 + (*p - '0');
+    ++scale;
+  }
+  for (int i = 0; i < scale && digits != 0.0; ++i) digits *= 0.1;
+  return digits;
 }
 
 // The remainder of two values truncated to 32-bit integers, with the sign of the left one.
@@ -209,13 +229,11 @@ int ScriptObject::EvaluateExpression(double* out, const char*& cursor, char intr
       continue;
     }
     if ((c >= '0' && c <= '9') || (c == '.' && p[1] >= '0' && p[1] <= '9')) {
-      const double whole = static_cast<double>(ReadDigits(p, nullptr));
+      const double whole = static_cast<double>(ReadDigits(p));
       double fraction = 0.0;
       if (*p == '.') {
         ++p;
-        int digits = 0;
-        fraction = static_cast<double>(ReadDigits(p, &digits));
-        for (int i = 0; i < digits && fraction != 0.0; ++i) fraction *= 0.1;
+        fraction = ReadFraction(p);
       }
       add(TokenKind::Operand, (whole + fraction) * sign);
       sign = 1.0;
@@ -241,9 +259,8 @@ int ScriptObject::EvaluateExpression(double* out, const char*& cursor, char intr
         break;
       case '(':
         // A pending minus negates the whole group.
-        if (sign < 0.0) add(TokenKind::Negate, 0.0);
+        add(TokenKind::Open, sign);
         sign = 1.0;
-        add(TokenKind::Open, 0.0);
         break;
       case ')':
         add(TokenKind::Close, 0.0);
@@ -276,14 +293,16 @@ int ScriptObject::EvaluateExpression(double* out, const char*& cursor, char intr
     switch (token.kind) {
       case TokenKind::Operand:
       case TokenKind::Open:
-      case TokenKind::Negate:
         stack[depthTop++] = token;
         break;
       case TokenKind::Close:
         for (;;) {
           if (depthTop == 0) return -6;
           if (stack[depthTop - 1].kind == TokenKind::Open) {
-            --depthTop;
+            // A negated group's "(" follows its content into the output, where it negates the
+            // group's value; a plain one is dropped.
+            const Token open = stack[--depthTop];
+            if (open.value < 0.0) output[produced++] = open;
             break;
           }
           output[produced++] = stack[--depthTop];
@@ -313,16 +332,18 @@ int ScriptObject::EvaluateExpression(double* out, const char*& cursor, char intr
       values[top++] = token.value;
       continue;
     }
-    if (token.kind == TokenKind::Open) continue;
     if (token.kind == TokenKind::Terminator) {
       result = top > 0 ? values[0] : 0.0;
       break;
     }
-    if (token.kind == TokenKind::Negate) {
-      if (top > 0) {
-        values[top - 1] = -values[top - 1];
-      } else {
-        values[top++] = -0.0;
+    if (token.kind == TokenKind::Open) {
+      // A negated group (also one left unclosed, which the terminator sends on).
+      if (token.value < 0.0) {
+        if (top > 0) {
+          values[top - 1] = -values[top - 1];
+        } else {
+          values[top++] = -0.0;
+        }
       }
       continue;
     }

@@ -48,6 +48,7 @@ ScriptObject::ScriptObject(HWND window_, const char* name_, const char* path_,
       jumpLabel{},
       ifResult(0),
       depth(0),
+      beside(0),
       messageLayer{},
       messageMotion{},
       paramCounter(0) {

@@ -126,6 +126,9 @@ class ScriptObject final {
   char jumpLabel[kScriptNameSize];
   int ifResult;  // 1 after a true IF, 2 after a false one, 0 after ENDIF
   int depth;     // 0 for a top-level script, the parent's depth + 1 for a sub-script
+  // 1 for a script that ScpProcess started, and for every sub-script below it: it runs beside a
+  // parent that keeps the click-wait icon and the auto wait, and leaves both alone.
+  int beside;
 
   // Message.
   int messageLayer[kMessageEntryCount];

@@ -236,7 +236,9 @@ int ScriptObject::Update() {
   } else {
     StepSkipMode(*this);
     StepCtrlKey(*this);
-    StepAutoMode(*this);
+    // The icon and the auto wait are shared by all scripts; a script beside its parent would
+    // count them a second time each frame.
+    if (beside == 0) StepAutoMode(*this);
     if (theApp.save.choicePending == 1) {
       clicksLeft = 0;
       inputTimeout = 0.0;
@@ -244,7 +246,7 @@ int ScriptObject::Update() {
     }
     StepClick(*this);
   }
-  StepClickIcon(*this);
+  if (beside == 0) StepClickIcon(*this);
 
   if (endState == static_cast<int>(ScriptState::Finished)) {
     state = ScriptState::Finished;

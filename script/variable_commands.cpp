@@ -35,7 +35,10 @@ int ScriptObject::SetNumericVariable(VariableTable* table, int op, const char* n
   NumericVariable* variable = table->FindNumber(name);
   if (op == kVarNum) {
     if (variable != nullptr) return -1;
-    table->numbers.push_back(new NumericVariable{name, std::trunc(value)});
+    // A value between -1 and 0 truncates to -0, which would read "-0.000" in a text.
+    double whole = std::trunc(value);
+    if (whole == 0.0) whole = 0.0;
+    table->numbers.push_back(new NumericVariable{name, whole});
     return 0;
   }
   if (variable == nullptr) return -1;

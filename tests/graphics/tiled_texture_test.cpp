@@ -49,10 +49,23 @@ struct GridCase {
 };
 
 // A size that gives no tile leaves no tile 0 to read the tile size from: it reads as 0 x 0, and
-// filling, loading and drawing such a texture do nothing.
+// filling, loading and drawing such a texture do nothing. So does a size beyond the largest
+// texture of the device (2048 on the reference device), however large.
 TEST_F(TiledTextureTest, GridCoversTheRequestedSize) {
   const GridCase cases[] = {
-      {800, 600, 4, 3}, {256, 256, 1, 1}, {257, 1, 2, 1}, {1, 513, 1, 3}, {0, 0, 0, 0}, {0, 600, 0, 3},
+      {800, 600, 4, 3},
+      {256, 256, 1, 1},
+      {257, 1, 2, 1},
+      {1, 513, 1, 3},
+      {0, 0, 0, 0},
+      {0, 600, 0, 3},
+      {2048, 2048, 8, 8},
+      {2049, 600, 0, 0},
+      {600, 2049, 0, 0},
+      {2147483647, 1, 0, 0},
+      {1, 2147483647, 0, 0},
+      {30000, 30000, 0, 0},
+      {1000000000, 1000000000, 0, 0},
   };
   for (const GridCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);

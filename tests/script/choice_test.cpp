@@ -1,11 +1,14 @@
 // Choices by mouse and by keyboard: the cursor, the hover and pressed looks, the pick and its
 // label, the streams stopped by Enter, the choice-stop setting, buttons not yet shown, centred
 // buttons, and the limits of a choice block.
+#include <filesystem>
 #include <string>
 
 #include "game/config_button.h"
 #include "game/skip_state.h"
+#include "sound/ogg_file.h"
 #include "sound/stream_slot.h"
+#include "support/ogg_files.h"
 #include "script_fixture.h"
 
 namespace script_test {
@@ -119,6 +122,15 @@ TEST_F(ChoiceTest, TheMouseHoversPressesAndPicks) {
 }
 
 TEST_F(ChoiceTest, EnterPicksTheCursorButtonAndStopsTheVoiceAndEffects) {
+  std::filesystem::create_directories("data/se");
+  ASSERT_TRUE(
+      sound_test::WriteOgg("data/se/loop.ogg", 1, 8000, sound_test::Signal(1, 8000, 8000, 1)));
+  for (int slot : {StreamSlot::Voice, StreamSlot::Se1, StreamSlot::Se2}) {
+    StreamPlayer& stream = theApp.streams[slot];
+    ASSERT_TRUE(stream.Open(&theApp.soundManager, "data/se/loop.ogg", 1, 4, 2)) << slot;
+    stream.SetLoop(OggLoopFlag::Whole);
+    stream.Play(0, 0);
+  }
   RunChoice();
   PressDirection(InputDirection::Down);
   PressDirection(InputDirection::Down);
@@ -127,7 +139,13 @@ TEST_F(ChoiceTest, EnterPicksTheCursorButtonAndStopsTheVoiceAndEffects) {
   EXPECT_EQ(0, LayerNamed("b1")->choiceHover);
   Enter(true);
   EXPECT_EQ(1, LayerNamed("b2")->choicePress);
+  for (int slot : {StreamSlot::Voice, StreamSlot::Se1, StreamSlot::Se2}) {
+    EXPECT_EQ(1, theApp.streams[slot].playing.load()) << slot << ": playing until the pick";
+  }
   Enter(false);
+  for (int slot : {StreamSlot::Voice, StreamSlot::Se1, StreamSlot::Se2}) {
+    EXPECT_EQ(0, theApp.streams[slot].playing.load()) << slot << ": stopped by the pick";
+  }
   Step();
   EXPECT_TRUE(Ran("two"));
   EXPECT_FALSE(Ran("one"));
@@ -202,12 +220,33 @@ TEST_F(ChoiceTest, LinesAfterTheFifthAreReadAndIgnored) {
   EXPECT_EQ("", ErrorText());
 }
 
+// The second entry's button exists and is shown, but the missing first one ends the visit
+// before it: neither the mouse nor the keyboard reaches it.
 TEST_F(ChoiceTest, AMissingFirstButtonMakesNothingPickable) {
-  Run(Lines({"#SelectWait;", "\"none\"\"a\",1,1,\"t\";", "}", "@a;", "#VarNum\"a\",1;"}));
+  ScriptObject* script =
+      Run(Lines({"#SelLayer\"b2\",200,40;", "#LayerLoad\"b2\"\"data/sel/two_n.png\";", "#Move\"p\"",
+                 ",0,\"X\",100;", ",0,\"Y\",200;", ",0,\"A\",1;", ",1,\"END\",1;", "}",
+                 "#LayerDraw\"b2\"\"p\";", "#MoveWait;", "#SelectWait;", "\"none\"\"a\",1,1,\"t\";",
+                 "\"b2\"\"b\",2,2,\"u\";", "}", "@a;", "#VarNum\"a\",1;", "@b;", "#VarNum\"b\",1;",
+                 "#WaitTime,100;"}));
+  Step(4);
+  ASSERT_EQ(1, script->choiceMode);
+  ASSERT_EQ(1, script->choices[1].layerFound);
+  Layer* button = LayerNamed("b2");
+  ASSERT_GT(button->A, 0.0);
+  MoveMouse(150, 210);
   Step();
-  Click(10, 10);
+  EXPECT_EQ(0, button->choiceHover);
+  Click(150, 210);
+  PressDirection(InputDirection::Down);
+  PressDirection(InputDirection::Down);
+  Enter(true);
+  Enter(false);
   Step();
+  EXPECT_EQ(1, script->choiceMode);
+  EXPECT_EQ(0, button->choicePress);
   EXPECT_FALSE(Ran("a"));
+  EXPECT_FALSE(Ran("b"));
 }
 
 TEST_F(ChoiceTest, AGameSavedAtAChoiceShowsItsMessageAtOnceAndReopensIt) {

@@ -1,6 +1,7 @@
 // IF / ELSE / ENDIF, the routing of ScpCall with the save and settings flags, sub-scripts side by
 // side, the nesting bound, and the ends of a script; the variable commands.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -207,18 +208,44 @@ TEST_F(FlowTest, ScpProcessRunsBesideItsParent) {
   EXPECT_TRUE(script->children.empty());
 }
 
+// Two parents run the same counting child second: one after a child that finishes and is
+// removed, one after a child that stays. Frame by frame both counters must have got as far.
 TEST_F(FlowTest, RemovingAFinishedChildDoesNotSkipTheNextOne) {
   WriteScript("data/scp/quick.txt", Lines({"#ExitScp;"}));
-  WriteScript("data/scp/counter.txt",
-              Lines({"#WaitTime,0;", "#VarNum\"c1\",1;", "#WaitTime,0;", "#VarNum\"c2\",1;",
-                     "#WaitTime,0;", "#VarNum\"c3\",1;", "#WaitTime,100;"}));
-  ScriptObject* script = Run(Lines({"#ScpProcess\"data/scp/quick.txt\";",
-                                    "#ScpProcess\"data/scp/counter.txt\";", "#WaitTime,100;"}));
+  WriteScript("data/scp/stays.txt", Lines({"#WaitTime,100;"}));
+  for (const std::string counter : {"a", "b"}) {
+    WriteScript("data/scp/counter_" + counter + ".txt",
+                Lines({"#WaitTime,0;", "#VarNum\"" + counter + "1\",1;", "#WaitTime,0;",
+                       "#VarNum\"" + counter + "2\",1;", "#WaitTime,0;",
+                       "#VarNum\"" + counter + "3\",1;", "#WaitTime,100;"}));
+  }
+  WriteScript("data/scp/removes.txt",
+              Lines({"#ScpProcess\"data/scp/quick.txt\";", "#ScpProcess\"data/scp/counter_a.txt\";",
+                     "#WaitTime,100;"}));
+  WriteScript("data/scp/keeps.txt",
+              Lines({"#ScpProcess\"data/scp/stays.txt\";", "#ScpProcess\"data/scp/counter_b.txt\";",
+                     "#WaitTime,100;"}));
+  ScriptObject* script = Start("data/scp/removes.txt");
+  Start("data/scp/keeps.txt");
+  auto counted = [&](const std::string& counter) {
+    int count = 0;
+    while (count < 3 && variables->FindNumber(counter + std::to_string(count + 1)) != nullptr) {
+      ++count;
+    }
+    return count;
+  };
   Step(2);
   ASSERT_EQ(2u, script->children.size());
-  Step(5);
+  bool removed = false;
+  for (int frame = 3; frame <= 10; ++frame) {
+    const size_t before = script->children.size();
+    Step();
+    removed = removed || (before == 2 && script->children.size() == 1);
+    EXPECT_EQ(counted("b"), counted("a")) << "frame " << frame;
+  }
+  EXPECT_TRUE(removed);
   EXPECT_EQ(1u, script->children.size());
-  EXPECT_NE(nullptr, variables->FindNumber("c3"));
+  EXPECT_EQ(3, counted("a"));
 }
 
 TEST_F(FlowTest, AScriptThatCallsItselfStopsAtTheNestingBound) {
@@ -287,6 +314,27 @@ TEST_F(FlowTest, VariablesAreDefinedOnceAndAssigned) {
   EXPECT_EQ("a", variables->FindString("s")->value);
   EXPECT_EQ(ScriptState::Error, script->state);
   EXPECT_EQ("10行目：すでに定義済みの変数(s)です、再定義はできません\n", ErrorText());
+}
+
+TEST_F(FlowTest, ADefinitionThatTruncatesToZeroIsPlainZero) {
+  const char* values[] = {"-0.5", "-0.999", "-0", "0.5", "-(0.25)"};
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < std::size(values); ++i) {
+    const std::string name = "v" + std::to_string(i);
+    lines.push_back("#VarNum\"" + name + "\"," + values[i] + ";");
+    lines.push_back("#VarStr\"t" + name + "\"\"[" + name + "]\";");
+  }
+  lines.push_back("#WaitTime,100;");
+  Run(Lines(lines));
+  Step();
+  for (size_t i = 0; i < std::size(values); ++i) {
+    const std::string name = "v" + std::to_string(i);
+    const NumericVariable* number = variables->FindNumber(name);
+    ASSERT_NE(nullptr, number) << values[i];
+    EXPECT_EQ(0.0, number->value) << values[i];
+    EXPECT_FALSE(std::signbit(number->value)) << values[i];
+    EXPECT_EQ("0.000", variables->FindString("t" + name)->value) << values[i];
+  }
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // The layer and motion commands: layers created with their kinds and sizes, images loaded, the
 // save block's entries they keep (the Cross and Blind hand-over included), the effects setting
 // and skip mode, and motions defined by keyframe blocks.
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "game/effect_setting.h"
 #include "game/replay_state.h"
 #include "graphics/text_layer.h"
+#include "graphics/tiled_texture.h"
 #include "script_fixture.h"
 
 namespace script_test {
@@ -49,18 +51,63 @@ TEST_F(LayerTest, ASecondLayerOfTheSameNameIsRefused) {
   EXPECT_EQ(1u, layers->layers.size());
 }
 
+// Sizes beyond the largest texture of the device (2048 on the reference device) are refused
+// before anything is made; a width of 9999999999 saturates to the largest int.
+TEST_F(LayerTest, ALayerLargerThanTheDeviceHoldsIsRefused) {
+  struct SizeCase {
+    const char* line;
+    bool made;
+  };
+  const SizeCase cases[] = {
+      {"#Layer\"a\",9999999999;", false},
+      {"#Layer\"b\",30000,30000;", false},
+      {"#Layer\"c\",1000000000,1000000000;", false},
+      {"#SelLayer\"d\",200,2049;", false},
+      {"#Layer\"e\",2048,2048;", true},
+      {"#Layer\"f\",-5,30000;", true},  // a size of 0 or less is the screen's
+  };
+  for (const SizeCase& c : cases) {
+    const size_t before = layers->layers.size();
+    ScriptObject* script = Run(Lines({c.line, "#WaitTime,100;"}));
+    Step();
+    EXPECT_EQ(c.made ? before + 1 : before, layers->layers.size()) << c.line;
+    EXPECT_EQ(c.made ? "" : "1行目：式が間違っています。\n", ErrorText()) << c.line;
+    EXPECT_EQ(c.made ? ScriptState::Running : ScriptState::Error, script->state) << c.line;
+  }
+  EXPECT_EQ(8, LayerNamed("e")->texture->tilesAcross);
+  EXPECT_EQ(800, LayerNamed("f")->areaWidth);
+}
+
 TEST_F(LayerTest, LayersBeyondThe32SavedEntriesKeepNoEntry) {
   std::vector<std::string> lines;
   for (int i = 0; i < 34; ++i) lines.push_back("#Layer\"l" + std::to_string(i) + "\";");
   lines.push_back("#LayerLoad\"l33\"\"x.png\";");
   lines.push_back("#TextLayerDraw\"l33\"\"sysShow_0ms\";");
+  lines.push_back("#LayerDraw\"l32\"\"sysShow_0ms\"\"Cross\"\"l33\";");
   lines.push_back("#WaitTime,100;");
-  const SaveBlock before = theApp.save;
+  unsigned char before[sizeof(SaveBlock)];
+  std::memcpy(before, &theApp.save, sizeof before);
   Run(Lines(lines));
   Step();
   EXPECT_STREQ("l31", theApp.save.layerName[31]);
-  EXPECT_EQ(0, std::memcmp(before.routeFlags, theApp.save.routeFlags, sizeof before.routeFlags));
   EXPECT_STREQ("x.png", LayerNamed("l33")->imageFile);
+  EXPECT_EQ("", ErrorText());
+  // Only the names of the first 32 layers were written: nothing else of the block changed,
+  // neither the entries of other kinds nor the fields after them.
+  SaveBlock expected;
+  std::memcpy(&expected, before, sizeof expected);
+  for (int i = 0; i < 32; ++i) {
+    std::memset(expected.layerName[i], 0, sizeof expected.layerName[i]);
+    std::snprintf(expected.layerName[i], sizeof expected.layerName[i], "l%d", i);
+  }
+  EXPECT_EQ(
+      0, std::memcmp(expected.layerMotion, theApp.save.layerMotion, sizeof expected.layerMotion));
+  EXPECT_EQ(0, std::memcmp(expected.layerName, theApp.save.layerName, sizeof expected.layerName));
+  EXPECT_EQ(0,
+            std::memcmp(expected.layerImage, theApp.save.layerImage, sizeof expected.layerImage));
+  EXPECT_EQ(0,
+            std::memcmp(expected.routeFlags, theApp.save.routeFlags, sizeof expected.routeFlags));
+  EXPECT_EQ(0, std::memcmp(&expected, &theApp.save, sizeof expected));
 }
 
 TEST_F(LayerTest, LayerLoadAndTextLayerLoadRecordTheirImages) {
@@ -88,24 +135,35 @@ TEST_F(LayerTest, DuringAReplayTheMessageBoxIsTheReplayOne) {
   EXPECT_STREQ("data/if/if06obj_textbox_sce_50.png", LayerNamed("box")->imageFile);
 }
 
+// Both layers first get a Cross (to no layer). Then "a" is drawn without a transition parameter:
+// it keeps its Cross; "b" with an empty transition text: it has none afterwards. Both motions
+// start.
 TEST_F(LayerTest, LayerDrawWithoutATransitionStartsTheMotion) {
-  ScriptObject* script = Run(Lines({
+  Run(Lines({
       "#Layer\"a\";",
       "#Layer\"b\";",
+      "#LayerDraw\"a\"\"sysShow_0ms\"\"Cross\";",
+      "#LayerDraw\"b\"\"sysShow_0ms\"\"Cross\";",
       "#LayerDraw\"a\"\"sysFadein_500ms\";",
-      "#LayerDraw\"b\"\"sysShow_0ms\"\"\";",
+      "#LayerDraw\"b\"\"sysFadein_500ms\"\"\";",
       "#WaitTime,100;",
   }));
-  Layer* probe = nullptr;
-  Step();
-  probe = LayerNamed("a");
-  EXPECT_EQ(&motions->motions[1]->keyframeList, probe->keyframeList);
-  EXPECT_EQ(TransitionKind::None, probe->transition);
-  EXPECT_EQ(0, probe->instant);
+  Step(3);
+  Layer* a = LayerNamed("a");
+  Layer* b = LayerNamed("b");
+  KeyframeList* fade = MotionNamed("sysFadein_500ms");
+  ASSERT_NE(nullptr, fade);
+  for (Layer* layer : {a, b}) {
+    SCOPED_TRACE(layer->name);
+    EXPECT_EQ(fade, layer->keyframeList);
+    EXPECT_EQ(0, layer->END);  // the fade runs
+    EXPECT_EQ(0, layer->instant);
+  }
+  EXPECT_EQ(TransitionKind::Cross, a->transition);
+  EXPECT_EQ(TransitionKind::None, b->transition);
   EXPECT_STREQ("sysFadein_500ms", theApp.save.layerMotion[0]);
-  EXPECT_STREQ("sysShow_0ms", theApp.save.layerMotion[1]);
+  EXPECT_STREQ("sysFadein_500ms", theApp.save.layerMotion[1]);
   EXPECT_STREQ("", theApp.save.layerMotion[2]);  // the layer after it gets no entry
-  (void)script;
 }
 
 TEST_F(LayerTest, WithEffectsOffOrWhileSkippingMotionsAreInstant) {
@@ -202,11 +260,20 @@ TEST_F(LayerTest, ABlindTakesItsNumbersAndIsShownWholeWhileSkipping) {
 }
 
 TEST_F(LayerTest, AMissingMotionIsReportedAfterItsEntries) {
-  ScriptObject* script = Run(Lines({"#Layer\"a\";", "#LayerDraw\"a\"\"nomotion\"\"Cross\"\"a\";"}));
+  ScriptObject* script = Run(Lines({"#Layer\"a\";", "#Layer\"b\";", "#LayerLoad\"a\"\"x.png\";",
+                                    "#LayerDraw\"a\"\"nomotion\"\"Cross\"\"b\";"}));
   Step();
   EXPECT_EQ(ScriptState::Error, script->state);
-  EXPECT_EQ("2行目：モーションが定義されていません\n", ErrorText());
-  EXPECT_EQ(TransitionKind::Cross, LayerNamed("a")->transition);
+  EXPECT_EQ("4行目：モーションが定義されていません\n", ErrorText());
+  Layer* a = LayerNamed("a");
+  EXPECT_EQ(TransitionKind::Cross, a->transition);
+  EXPECT_EQ(1, a->transitionTarget);
+  EXPECT_EQ(nullptr, a->keyframeList);  // no motion was started
+  // The hand-over's entries were written before the error.
+  EXPECT_STREQ("sysHide_0ms", theApp.save.layerMotion[0]);
+  EXPECT_STREQ("nomotion", theApp.save.layerMotion[1]);
+  EXPECT_STREQ("", theApp.save.layerImage[0]);
+  EXPECT_STREQ("x.png", theApp.save.layerImage[1]);
 }
 
 TEST_F(LayerTest, MoveAddsItsKeyframesAndKeepsAMotionOfThatName) {

@@ -301,13 +301,38 @@ TEST_F(MessageTest, TheHideMotionEndsTyping) {
   EXPECT_EQ(0, script->typing);
 }
 
+// Whether a font handle is still alive: a device context selects only live fonts.
+bool FontAlive(HFONT font) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  if (dc == nullptr) return false;
+  SelectObject(dc, font);
+  const bool alive = font != nullptr && SelectObject(dc, font) == font;
+  DeleteDC(dc);
+  return alive;
+}
+
 TEST_F(MessageTest, MsgMoveKeepsTheMotionAndReleasesOnlyUnusedFonts) {
-  RunMessages({"#MsgMove\"other\",1;", "}", "#MsgMove\"type\",7;", ",5,\"X\",2.9;", "}"});
-  Step();
-  EXPECT_EQ(16, motions->FindByName("type"));  // the first script motion, made by the window
-  EXPECT_EQ(18u, motions->motions.size());
+  RunMessages({"#MsgMove\"other\",1;", "}", "#WaitTime,0;", "#MsgMove\"type\",7;", ",5,\"X\",2.9;",
+               "}", "#WaitTime,0;", "#MsgMove\"type\",7;", "}"});
+  Step();  // the window and "other"
   KeyframeList* type = MotionNamed("type");
   KeyframeList* other = MotionNamed("other");
+  const HFONT first = type->font;
+  ASSERT_TRUE(FontAlive(first));
+  // "other" shares the first font of "type" from now on.
+  ASSERT_TRUE(DeleteObject(other->font));
+  other->font = first;
+  Step();  // "type" again: its first font is still used by "other" and is kept
+  const HFONT second = type->font;
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(FontAlive(first));
+  EXPECT_TRUE(FontAlive(second));
+  Step();  // and once more: its second font is used by nothing any more and is released
+  EXPECT_FALSE(FontAlive(second));
+  EXPECT_TRUE(FontAlive(type->font));
+
+  EXPECT_EQ(16, motions->FindByName("type"));  // the first script motion, made by the window
+  EXPECT_EQ(18u, motions->motions.size());
   EXPECT_EQ(7, type->charDelay);
   ASSERT_EQ(3u, type->entries.size());
   EXPECT_EQ(2.0, type->entries[2].value);  // whole numbers only
@@ -315,7 +340,6 @@ TEST_F(MessageTest, MsgMoveKeepsTheMotionAndReleasesOnlyUnusedFonts) {
   EXPECT_EQ(theApp.messageFont, theApp.messageFontCopy);
   EXPECT_NE(nullptr, other->font);
   EXPECT_NE(other->font, type->font);
-  // The first font of "type" is used by nothing any more and was released; "other"'s is kept.
   EXPECT_TRUE(DeleteObject(other->font));
   other->font = nullptr;
 }

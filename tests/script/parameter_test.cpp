@@ -2,6 +2,7 @@
 // variables inserted, and the command log they fill.
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -42,6 +43,19 @@ TEST_F(ParameterTest, ExpressionsEvaluateAsTheTableSays) {
     for (int i = 0; i < 31; ++i) sum += "+1";  // 63 tokens and the terminator
     return sum + ";";
   }();
+  // A negated group followed by a literal that is left over: "(", "2", ")", "3", then 29 "+1"
+  // make 62 tokens and the terminator the 63rd; the minus is no token of its own.
+  const std::string negatedAtTheLimit = [] {
+    std::string sum = ",-(2)3";
+    for (int i = 0; i < 29; ++i) sum += "+1";
+    return sum + ";";
+  }();
+  const std::string negatedBeyondTheLimit = [] {
+    std::string sum = ",-(2)3";
+    for (int i = 0; i < 29; ++i) sum += "+1";
+    return sum + "+;";  // 64 tokens
+  }();
+  const std::string manyFractionDigits = ",0." + std::string(240, '3') + ";";
   const ExpressionCase cases[] = {
       {",5;", 1, 5},
       {",2+3*4;", 1, 14},
@@ -91,9 +105,21 @@ TEST_F(ParameterTest, ExpressionsEvaluateAsTheTableSays) {
       {",99999999999;", 1, 2147483647},
       {",99999999999*99999%7;", 1, 1},
       {",(-2147483647-1)%-1;", 0, 0},
-      {",1.99999999999999999999;", 1, 1 + 2147483647 * 1e-20},
+      {",1.99999999999999999999;", 1, 2},
       {longSum.c_str(), 1, 31},
       {tooLong.c_str(), -6, 0},
+      // Fraction digits never saturate, however many there are.
+      {",0.9999999999;", 1, 0.9999999999},
+      {",1.23456789012;", 1, 1.23456789012},
+      {",-0.0000000001;", 2, -1e-10},
+      {manyFractionDigits.c_str(), 1, 1.0 / 3.0},
+      // A minus before a group negates the group, not a later operand.
+      {",-(2)3;", 2, -2},
+      {",-(2)(3);", 2, -2},
+      {",-(-(2));", 1, 2},
+      {",-((2)+1);", 2, -3},
+      {negatedAtTheLimit.c_str(), 2, -2},
+      {negatedBeyondTheLimit.c_str(), -6, 0},
   };
   auto reader = Reader();
   for (const ExpressionCase& c : cases) {
@@ -167,13 +193,30 @@ TEST_F(ParameterTest, StringParametersReadQuotedTextWithVariables) {
   }
 }
 
+// Switches LC_NUMERIC to a locale whose decimal point is a comma: the system's de_DE.UTF-8, or
+// the one the build made in TEST_LOCALE_DIR.
+bool UseCommaLocale() {
+  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) {
+#ifdef TEST_LOCALE_DIR
+    const char* previous = std::getenv("LOCPATH");
+    const std::string saved = previous != nullptr ? previous : "";
+    setenv("LOCPATH", TEST_LOCALE_DIR, 1);
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    if (previous != nullptr) {
+      setenv("LOCPATH", saved.c_str(), 1);
+    } else {
+      unsetenv("LOCPATH");
+    }
+#endif
+  }
+  const std::lconv* conventions = std::localeconv();
+  return conventions != nullptr && std::strcmp(conventions->decimal_point, ",") == 0;
+}
+
 TEST_F(ParameterTest, NumbersInTextDoNotFollowTheLocale) {
   const char* previous = std::setlocale(LC_NUMERIC, nullptr);
   const std::string saved = previous != nullptr ? previous : "C";
-  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr &&
-      std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") == nullptr) {
-    GTEST_SKIP() << "no locale with a decimal comma is installed";
-  }
+  ASSERT_TRUE(UseCommaLocale()) << "no locale with a decimal comma (de_DE.UTF-8) could be had";
   auto reader = Reader();
   char out[256];
   const char* cursor = "\"[m]\"";

@@ -252,5 +252,65 @@ TEST_F(WaitTest, AutoModeAdvancesAfterItsWait) {
   }
 }
 
+// A script started beside its parent (ScpProcess) that waits for nothing leaves the click-wait
+// icon and the auto wait to the parent: both go as they go without it. (Two wait lengths: with
+// both scripts counting, which one reaches the end of the wait first depends on its parity.)
+TEST_F(WaitTest, AScriptBesideTheParentLeavesItTheIconAndTheAutoWait) {
+  WriteScript("data/scp/side.txt", Lines({"#WaitTime,100;"}));
+  Layer* message = layers->CreateLayer("msg", 0, 0);  // its motion has finished
+  Layer* icon = systemButtons->layers[0];
+  struct Seen {
+    int iconFrame;
+    double iconSX;
+    double iconAlpha;
+    int autoSteps;
+  };
+  for (const int autoWait : {300, 301}) {
+    SCOPED_TRACE(autoWait);
+    Seen seen[2] = {};
+    for (int beside = 0; beside < 2; ++beside) {
+      theApp.autoState = SkipState::Off;
+      theApp.autoWaiting = 0;
+      theApp.autoCounter = 0;
+      theApp.clickIconFrame = -1;
+      theApp.clickIconDelay = 0;
+      theApp.config.autoWait = autoWait;
+      theApp.config.effects = EffectSetting::On;
+      theApp.save.voiceMode = VoiceMode::None;
+      ForgetVariables();
+      ScriptObject* script =
+          Run(Lines({beside == 1 ? "#ScpProcess\"data/scp/side.txt\";" : "#WaitTime,0;",
+                     "#InputWait;", "#InputWait;", "#VarNum\"done\",1;", "#WaitTime,100;"}));
+      script->messageLayer[0] = message->id;
+      Step(2);  // the first InputWait waits
+      ASSERT_EQ(1, script->clicksLeft);
+      ASSERT_EQ(static_cast<size_t>(beside), script->children.size());
+      Step(40);
+      seen[beside].iconFrame = theApp.clickIconFrame;
+      seen[beside].iconSX = icon->SX;
+      seen[beside].iconAlpha = icon->A;
+
+      Click(10, 10);  // on to the second InputWait, which auto mode ends
+      ASSERT_EQ(1, script->clicksLeft);
+      theApp.autoState = SkipState::On;
+      while (!Done() && seen[beside].autoSteps < 1000) {
+        Step();
+        ++seen[beside].autoSteps;
+      }
+      scripts.pop_back();
+      DeleteScriptObject(script);
+    }
+    EXPECT_EQ(seen[0].iconFrame, seen[1].iconFrame);
+    EXPECT_EQ(seen[0].iconSX, seen[1].iconSX);
+    EXPECT_EQ(seen[0].iconAlpha, seen[1].iconAlpha);
+    EXPECT_EQ(seen[0].autoSteps, seen[1].autoSteps);
+    // Without the side script: the icon faded in and cycles; the wait is the setting's.
+    EXPECT_GT(seen[0].iconFrame, 0);
+    EXPECT_GT(seen[0].iconSX, 0.0);
+    EXPECT_GT(seen[0].iconAlpha, 0.5);
+    EXPECT_GE(seen[0].autoSteps, autoWait);
+  }
+}
+
 }  // namespace
 }  // namespace script_test
