@@ -497,9 +497,11 @@ void ConfigScreen::Leave() {
     const HFONT oldCopy = app.messageFontCopy;
     app.messageFont = CreateMessageFont(app.config.fontChar);
     app.messageFontCopy = app.messageFont;
-    RedrawMessage();
+    const HFONT motionFont = RedrawMessage();
+    // Each replaced font once: the message motion's is usually the old message font.
     ReleaseFontIfUnused(old);
     if (oldCopy != old) ReleaseFontIfUnused(oldCopy);
+    if (motionFont != old && motionFont != oldCopy) ReleaseFontIfUnused(motionFont);
   } else {
     app.screenPhase = ScreenPhase::Enter;
   }
@@ -508,25 +510,25 @@ void ConfigScreen::Leave() {
 
 // The current message again, all at once, in the new font; only when the message's layer and
 // motion still name a text layer of the scene and a motion of the library. Id 0 (no message id)
-// is drawn too; only an id of the read flags' table reads or marks a flag.
-void ConfigScreen::RedrawMessage() {
+// is drawn too; only an id of the read flags' table reads or marks a flag. Returns the font the
+// message motion had before (null when nothing was redrawn), for the caller to release.
+HFONT ConfigScreen::RedrawMessage() {
   GameApplication& app = theApp;
-  if (app.gameLayers == nullptr || app.motions == nullptr) return;
+  if (app.gameLayers == nullptr || app.motions == nullptr) return nullptr;
   const int layerId = app.messageLayerId;
   const int motionId = app.messageMotionId;
   const int messageId = app.save.messageId;
-  if (layerId < 0 || layerId >= static_cast<int>(app.gameLayers->layers.size())) return;
-  if (motionId < 0 || motionId >= static_cast<int>(app.motions->motions.size())) return;
+  if (layerId < 0 || layerId >= static_cast<int>(app.gameLayers->layers.size())) return nullptr;
+  if (motionId < 0 || motionId >= static_cast<int>(app.motions->motions.size())) return nullptr;
   Layer* layer = app.gameLayers->layers[static_cast<size_t>(layerId)];
   Motion* motion = app.motions->motions[static_cast<size_t>(motionId)];
-  if (layer == nullptr || motion == nullptr || layer->kind != LayerKind::Text) return;
+  if (layer == nullptr || motion == nullptr || layer->kind != LayerKind::Text) return nullptr;
   auto* text = static_cast<TextLayer*>(layer);
 
-  // The motion may have had a font of its own (another message motion's font became the message
-  // font after it): it is released once nothing else uses it.
+  // The motion may have had a font of its own, when another motion's font became the message
+  // font after it.
   const HFONT replaced = motion->keyframeList.font;
   motion->keyframeList.SetFont(app.messageFont);
-  ReleaseFontIfUnused(replaced);
   app.save.messageText[sizeof app.save.messageText - 1] = '\0';
   text->SetText(app.save.messageText);
   text->StartTextMotion(&motion->keyframeList, -1);
@@ -540,4 +542,5 @@ void ConfigScreen::RedrawMessage() {
     text->RenderGlyphs(0xFFFFFFFF);
     if (read != nullptr) *read = 1;
   }
+  return replaced;
 }
