@@ -1,5 +1,6 @@
 // The settings file: what a first run writes, what survives a restart, and that neither a failed
-// write nor a damaged file costs the player anything.
+// write, a damaged or overlong file nor a stored value at the end of its range costs the player
+// anything.
 #include "game/config_file.h"
 
 #include <gtest/gtest.h>
@@ -152,7 +153,7 @@ TEST(ConfigFileTest, AFileLongerThanTheRecordIsCutBackAtTheNextWrite) {
   ConfigFile file;
   ConfigBlock read;
   ASSERT_TRUE(file.Read(read));
-  ASSERT_EQ(Bytes(config), Bytes(read));
+  ASSERT_TRUE(Bytes(config) == Bytes(read));
   EXPECT_EQ(0, file.Write(read));
   const std::string written = ScratchFolder::Read(kConfigFilePath);
   EXPECT_EQ(sizeof(ConfigBlock), written.size());
