@@ -11,9 +11,11 @@ bool ConfigFile::Read(ConfigBlock& config) {
   FILE* file = crt::fopen(kConfigFilePath, "rb");
   if (file == nullptr) return false;
   const size_t got = std::fread(&config, 1, sizeof config, file);
+  const bool longer = got == sizeof config && std::fgetc(file) != EOF;
   std::fclose(file);
-  // Only a whole image equals what a write would give; anything shorter is rewritten next time.
-  if (got == sizeof config) {
+  // Only a file that is exactly the image equals what a write would give; a shorter one is
+  // rewritten next time, and a longer one cut back to the record.
+  if (got == sizeof config && !longer) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(&config);
     lastBytes_.assign(bytes, bytes + sizeof config);
   } else {

@@ -14,7 +14,8 @@ class ConfigFile {
   // a longer one only the first 101,656. False when the file does not open.
   bool Read(ConfigBlock& config);
   // Writes the whole block through the atomic whole-file write, unless these bytes are what was
-  // last written or read. A failure is reported on stderr once per run and the game goes on.
+  // last written or read (a file read with more bytes than the record is always rewritten). A
+  // failure is reported on stderr once per run and the game goes on.
   // 0 written or unchanged, otherwise the write's failure code.
   int Write(const ConfigBlock& config);
 

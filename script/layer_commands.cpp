@@ -2,13 +2,11 @@
 // them (LayerDraw optionally with a Cross or Blind hand-over to another layer) and define
 // motions from keyframe blocks. Each keeps the save block's entries of the layers it touches.
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "game/effect_setting.h"
 #include "game/game_application.h"
-#include "game/replay_state.h"
 #include "graphics/layer.h"
 #include "graphics/layer_group.h"
 #include "graphics/motion_keywords.h"
@@ -23,6 +21,7 @@
 #include "script/script_lines.h"
 #include "script/script_object.h"
 #include "script/script_state_helpers.h"
+#include "script/textbox_picture.h"
 
 namespace {
 
@@ -144,12 +143,7 @@ CommandResult RunTextLayerLoad(ScriptObject& script, CommandCall& call) {
   Layer* layer = TakeLayerAndString(script, call, record, id, recorded);
   if (layer == nullptr) return CommandResult::Fail;
   const int opacity = theApp.config.textWindowOpacity;
-  char image[96];
-  std::snprintf(image, sizeof image,
-                theApp.replayState == ReplayState::Running ? "data/if/if06obj_textbox_sce_%d.png"
-                                                           : "data/if/if06obj_textbox_%d.png",
-                opacity);
-  layer->LoadImage(image);
+  layer->LoadImage(TextboxPicture(opacity));
   theApp.textboxOpacityApplied = opacity;
   theApp.textboxLayerId = id;
   SetSaved(theApp.save.layerImage, id, recorded);

@@ -1,6 +1,7 @@
 // The per-frame step of a script object: its sub-scripts, an open choice, skip and auto mode,
 // the player's clicks, the click-wait icon and the waits, then the command loop.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -127,9 +128,10 @@ void StepAutoMode(ScriptObject& script) {
     }
   } else {
     ++theApp.autoWaiting;
-    int threshold = autoWait;
+    // The wait comes from the settings file: in 64 bits the extra second cannot overflow.
+    int64_t threshold = autoWait;
     if (theApp.save.voiceMode == VoiceMode::Short || theApp.config.effects != EffectSetting::On) {
-      threshold = autoWait + 60;
+      threshold = static_cast<int64_t>(autoWait) + 60;
     }
     if (theApp.autoWaiting > threshold) AdvanceAuto(script);
   }

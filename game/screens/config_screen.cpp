@@ -19,6 +19,7 @@
 #include "graphics/text_layer.h"
 #include "graphics/text_sprite_layer.h"
 #include "script/script_object.h"
+#include "script/textbox_picture.h"
 #include "sound/sound_channel.h"
 #include "sound/stream_slot.h"
 
@@ -307,6 +308,12 @@ void ConfigScreen::Interact() {
 void ConfigScreen::SelectInGroup(int group, int b) {
   GameApplication& app = theApp;
   app.clickSound.Play(0, 0);
+  if (group == ConfigButtonGroup::Screen) {
+    // The switch may fail and leave the mode as it was: the selection is the mode it gives.
+    app.SetFullscreen(b == ConfigButton::ScreenFull ? 1 : 0);
+    app.screenModeChanged = 0;
+    b = app.fullscreen ? ConfigButton::ScreenFull : ConfigButton::ScreenWindow;
+  }
   for (int i = kGroups[group].first; i <= kGroups[group].last; ++i) app.configButtonState[i] = 'n';
   app.configButtonState[b] = 'c';
   app.config.configButtons[group] = b;
@@ -330,10 +337,6 @@ void ConfigScreen::SelectInGroup(int group, int b) {
     case ConfigButtonGroup::SystemVolume:
     case ConfigButtonGroup::VoiceVolume:
       SetVolume(group, k);
-      break;
-    case ConfigButtonGroup::Screen:
-      app.SetFullscreen(b == ConfigButton::ScreenFull ? 1 : 0);
-      app.screenModeChanged = 0;
       break;
     case ConfigButtonGroup::Effects:
       app.config.effects = b == kGroups[group].first ? 1 : 6;
@@ -486,49 +489,58 @@ void ConfigScreen::Leave() {
     app.screenPhase = ScreenPhase::Interact;
     if (app.config.textWindowOpacity != app.textboxOpacityApplied && app.gameLayers != nullptr &&
         app.textboxLayerId >= 0 && app.textboxLayerId < static_cast<int>(app.gameLayers->layers.size())) {
-      char path[64];
-      std::snprintf(path, sizeof path, "data/if/if06obj_textbox_%d.png", app.config.textWindowOpacity);
-      app.gameLayers->layers[static_cast<size_t>(app.textboxLayerId)]->LoadImage(path);
+      app.gameLayers->layers[static_cast<size_t>(app.textboxLayerId)]->LoadImage(
+          TextboxPicture(app.config.textWindowOpacity));
       app.textboxOpacityApplied = app.config.textWindowOpacity;
     }
     const HFONT old = app.messageFont;
     const HFONT oldCopy = app.messageFontCopy;
     app.messageFont = CreateMessageFont(app.config.fontChar);
     app.messageFontCopy = app.messageFont;
-    RedrawMessage();
+    const HFONT motionFont = RedrawMessage();
+    // Each replaced font once: the message motion's is usually the old message font.
     ReleaseFontIfUnused(old);
     if (oldCopy != old) ReleaseFontIfUnused(oldCopy);
+    if (motionFont != old && motionFont != oldCopy) ReleaseFontIfUnused(motionFont);
   } else {
     app.screenPhase = ScreenPhase::Enter;
   }
   DrawSample(kBlankText);
 }
 
-// The current message again, all at once, in the new font; only when the message's layer, motion
-// and id still name a text layer of the scene, a motion of the library and a message.
-void ConfigScreen::RedrawMessage() {
+// The current message again, all at once, in the new font; only when the message's layer and
+// motion still name a text layer of the scene and a motion of the library. Id 0 (no message id)
+// is drawn too; only an id of the read flags' table reads or marks a flag. Returns the font the
+// message motion had before (null when nothing was redrawn), for the caller to release.
+HFONT ConfigScreen::RedrawMessage() {
   GameApplication& app = theApp;
-  if (app.gameLayers == nullptr || app.motions == nullptr) return;
+  if (app.gameLayers == nullptr || app.motions == nullptr) return nullptr;
   const int layerId = app.messageLayerId;
   const int motionId = app.messageMotionId;
   const int messageId = app.save.messageId;
-  if (layerId < 0 || layerId >= static_cast<int>(app.gameLayers->layers.size())) return;
-  if (motionId < 0 || motionId >= static_cast<int>(app.motions->motions.size())) return;
-  if (messageId < 1 || messageId >= 16384) return;
+  if (layerId < 0 || layerId >= static_cast<int>(app.gameLayers->layers.size())) return nullptr;
+  if (motionId < 0 || motionId >= static_cast<int>(app.motions->motions.size())) return nullptr;
   Layer* layer = app.gameLayers->layers[static_cast<size_t>(layerId)];
   Motion* motion = app.motions->motions[static_cast<size_t>(motionId)];
-  if (layer == nullptr || motion == nullptr || layer->kind != LayerKind::Text) return;
+  if (layer == nullptr || motion == nullptr || layer->kind != LayerKind::Text) return nullptr;
   auto* text = static_cast<TextLayer*>(layer);
 
+  // The motion may have had a font of its own, when another motion's font became the message
+  // font after it.
+  const HFONT replaced = motion->keyframeList.font;
   motion->keyframeList.SetFont(app.messageFont);
   app.save.messageText[sizeof app.save.messageText - 1] = '\0';
   text->SetText(app.save.messageText);
   text->StartTextMotion(&motion->keyframeList, -1);
-  int32_t& read = app.config.readFlags[messageId];
-  if (read == 1 && app.config.configButtons[ConfigButtonGroup::ReadTextColour] == ConfigButton::TextColourOn) {
+  constexpr int kReadFlagCount = static_cast<int>(sizeof ConfigBlock::readFlags / sizeof(int32_t));
+  int32_t* read =
+      messageId > 0 && messageId < kReadFlagCount ? &app.config.readFlags[messageId] : nullptr;
+  if (read != nullptr && *read == 1 &&
+      app.config.configButtons[ConfigButtonGroup::ReadTextColour] == ConfigButton::TextColourOn) {
     text->RenderGlyphs(0xFFFFFF99);
   } else {
     text->RenderGlyphs(0xFFFFFFFF);
-    read = 1;
+    if (read != nullptr) *read = 1;
   }
+  return replaced;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "game/screens/screen.h"
+#include "platform/windows.h"
 
 class ConfigScreen final : public Screen {
  public:
@@ -41,5 +42,5 @@ class ConfigScreen final : public Screen {
   void SelectInGroup(int group, int b);
   void SetVolume(int group, int level);
   void RestoreDefaults();
-  void RedrawMessage();
+  HFONT RedrawMessage();
 };

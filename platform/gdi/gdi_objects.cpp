@@ -53,6 +53,8 @@ bool UnregisterFont(HGDIOBJ handle) {
   return true;
 }
 
+size_t FontCount() { return State().fonts.size(); }
+
 HDC RegisterDc(DcKind kind) {
   auto context = std::make_unique<DeviceContext>();
   context->kind = kind;

@@ -4,6 +4,7 @@
 // this header.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <mutex>
 
@@ -31,6 +32,8 @@ HFONT RegisterFont(std::shared_ptr<FontObject> font);
 std::shared_ptr<FontObject> FindFont(HGDIOBJ handle);
 // Removes the font's handle; contexts that have it selected keep the object.
 bool UnregisterFont(HGDIOBJ handle);
+// The font handles that are live, the default font among them.
+size_t FontCount();
 
 HDC RegisterDc(DcKind kind);
 DeviceContext* FindDc(HDC handle);

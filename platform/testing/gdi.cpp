@@ -1,4 +1,5 @@
-// The controls of platform/testing/gdi.h: hand-made fonts, the installed fonts, failing contexts.
+// The controls of platform/testing/gdi.h: hand-made fonts, the installed fonts, the count of live
+// fonts, failing contexts.
 #include <algorithm>
 #include <map>
 
@@ -77,6 +78,11 @@ HFONT CreateFakeFont(const FakeFont& font) {
 void UseFontFolder(const char* folder) {
   auto lock = gdi::GdiLock();
   gdi::UseFontFolder(folder);
+}
+
+size_t LiveFontCount() {
+  auto lock = gdi::GdiLock();
+  return gdi::FontCount();
 }
 
 void FailDeviceContexts(bool fail) {

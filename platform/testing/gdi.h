@@ -1,8 +1,10 @@
 // Controls that tests use to drive the graphics device interface: hand-made fonts whose glyphs
-// are given bitmaps, the set of installed fonts, and failing device contexts.
+// are given bitmaps, the set of installed fonts, the count of live fonts, and failing device
+// contexts.
 // The game's own code never includes this header.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/win_gdi.h"
@@ -36,6 +38,9 @@ HFONT CreateFakeFont(const FakeFont& font);
 // goes back to the system's fonts. Fonts made before keep their face. fontconfig keeps the
 // folder's cache in its subfolder ".fontconfig-cache".
 void UseFontFolder(const char* folder);
+
+// How many font handles are live: made and not yet deleted, the default font among them.
+size_t LiveFontCount();
 
 // While on, CreateCompatibleDC and GetDC return null.
 void FailDeviceContexts(bool fail);

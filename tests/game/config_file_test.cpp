@@ -1,18 +1,27 @@
 // The settings file: what a first run writes, what survives a restart, and that neither a failed
-// write nor a damaged file costs the player anything.
+// write, a damaged or overlong file nor a stored value at the end of its range costs the player
+// anything.
 #include "game/config_file.h"
 
 #include <gtest/gtest.h>
 
+#include <SDL_scancode.h>
+
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
 
+#include "config_journey.h"
 #include "game/config_block.h"
+#include "game/effect_setting.h"
 #include "game/game_application.h"
 #include "game/screen_mode.h"
+#include "game/skip_state.h"
 #include "platform/testing/platform.h"
+#include "screen_journey.h"
 #include "support/game_driver.h"
 #include "support/scratch_folder.h"
 
@@ -132,6 +141,26 @@ TEST(ConfigFileTest, AnUnchangedBlockIsNotWrittenAgain) {
   ASSERT_TRUE(reader.Read(read));
   fs::remove(kConfigFilePath);
   EXPECT_EQ(0, reader.Write(read));
+  EXPECT_FALSE(fs::exists(kConfigFilePath));
+}
+
+TEST(ConfigFileTest, AFileLongerThanTheRecordIsCutBackAtTheNextWrite) {
+  ScratchFolder folder("config_file");
+  fs::create_directories("config");
+  const ConfigBlock config = Defaults();
+  // The first bytes are the record unchanged: only the tail differs from what a write gives.
+  ScratchFolder::Write(kConfigFilePath, Bytes(config) + "trailing bytes");
+  ConfigFile file;
+  ConfigBlock read;
+  ASSERT_TRUE(file.Read(read));
+  ASSERT_TRUE(Bytes(config) == Bytes(read));
+  EXPECT_EQ(0, file.Write(read));
+  const std::string written = ScratchFolder::Read(kConfigFilePath);
+  EXPECT_EQ(sizeof(ConfigBlock), written.size());
+  EXPECT_TRUE(Bytes(config) == written) << "the record, and nothing after it";
+  // From then on the file is the record, and the same bytes are not written again.
+  fs::remove(kConfigFilePath);
+  EXPECT_EQ(0, file.Write(read));
   EXPECT_FALSE(fs::exists(kConfigFilePath));
 }
 
@@ -257,12 +286,20 @@ TEST(SettingsFileTest, DamagedFilesNeverStopTheGame) {
         ASSERT_TRUE(d.Step(3));
       }
       ASSERT_TRUE(d.StepUntil([] { return theApp.screenPhase == ScreenPhase::Interact; }, 500));
+      // The continue button hands the stored page to the load screen, which opens a frame or two
+      // later and falls back to page 1 on its own: the page is watched on every frame until then.
       d.Click(600, 320);
-      d.Step(5);
-      d.Do([] {
-        EXPECT_GE(theApp.savePage, 0);
-        EXPECT_LE(theApp.savePage, 10);
-      });
+      int lowest = INT_MAX, highest = INT_MIN;
+      const bool loadOpened = d.StepUntil(
+          [&] {
+            lowest = std::min(lowest, theApp.savePage);
+            highest = std::max(highest, theApp.savePage);
+            return theApp.screenMode == ScreenMode::Load;
+          },
+          10);
+      EXPECT_TRUE(loadOpened);
+      EXPECT_GE(lowest, 0);
+      EXPECT_LE(highest, 10);
     });
     EXPECT_EQ(0, exitCode);
   }
@@ -279,4 +316,42 @@ TEST(SettingsFileTest, DamagedFilesNeverStopTheGame) {
       EXPECT_FLOAT_EQ(0.0f, theApp.soundManager.channelFactors[3]);
     });
   });
+}
+
+TEST(SettingsFileTest, AnAutoWaitNearTheTopOfItsRangeWaitsInsteadOfAdvancingAtOnce) {
+  // With the effects off auto mode waits a second longer than the stored wait.
+  struct Case {
+    int32_t autoWait;
+    int32_t effects;
+    bool advances;  // within the frames the test runs
+  } cases[] = {
+      {100, EffectSetting::Off, true},
+      {INT32_MAX - 10, EffectSetting::Off, false},
+      {INT32_MAX, EffectSetting::Off, false},
+      {INT32_MAX, EffectSetting::On, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.autoWait);
+    ConfigBlock stored = Defaults();
+    stored.autoWait = c.autoWait;
+    stored.effects = c.effects;
+    GameDriver driver;
+    ScratchFolder::Write(driver.ProgramFolder() / "config" / "conf.dat", Bytes(stored));
+    int reached = 0, autoState = -1;
+    driver.Run([&](GameDriver& d) {
+      ASSERT_TRUE(config_journey::ReachFirstMessage(d));
+      screen_journey::HoldKey(d, SDL_SCANCODE_A);
+      d.StepUntil([] { return theApp.save.messageId != 1; }, 300);
+      d.Do([&] {
+        reached = theApp.save.messageId;
+        autoState = theApp.autoState;
+      });
+    });
+    EXPECT_EQ(SkipState::On, autoState);
+    if (c.advances) {
+      EXPECT_EQ(2, reached);
+    } else {
+      EXPECT_EQ(1, reached);
+    }
+  }
 }

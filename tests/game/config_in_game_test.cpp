@@ -1,7 +1,7 @@
 // What the settings screen's choices do once the player is back in the game, through the game
 // driver on the demo scenario: the effects setting and the transitions, skip mode and unread
 // messages, the colour of text read before, and the levels of the effects, voice and system
-// sounds measured in the mixed audio.
+// sounds measured in the mixed audio, and the text box reloaded for a new opacity.
 #include <gtest/gtest.h>
 
 #include <SDL_scancode.h>
@@ -9,12 +9,14 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "config_journey.h"
 #include "game/config_button.h"
 #include "game/effect_setting.h"
 #include "game/game_application.h"
+#include "game/replay_state.h"
 #include "game/screen_mode.h"
 #include "game/skip_state.h"
 #include "screen_journey.h"
@@ -39,6 +41,7 @@ constexpr int kSystemLevel[] = {35, 36, 37, 38, 39, 40};
 constexpr int kVoiceLevel[] = {41, 42, 43, 44, 45, 46};
 constexpr int kTransitionsOn = 49;
 constexpr int kTransitionsOff = 50;
+constexpr int kTextWindow0 = 18;
 
 int MessageId(GameDriver& d) {
   int id = 0;
@@ -120,6 +123,32 @@ TEST(ConfigInGameTest, SkipReadOnlyStopsAtTheFirstUnreadMessageAndSkipAllGoesOn)
     } else {
       EXPECT_GT(reached, 4);
     }
+  }
+}
+
+TEST(ConfigInGameTest, TheTextBoxReloadedOnTheWayBackIsTheReplaysBoxDuringAReplay) {
+  struct Case {
+    int replayState;
+    const char* box;
+  } cases[] = {
+      {ReplayState::None, "data/if/if06obj_textbox_0.png"},
+      {ReplayState::Running, "data/if/if06obj_textbox_sce_0.png"},
+  };
+  for (const Case& c : cases) {
+    GameDriver driver;
+    std::string box;
+    driver.Run([&](GameDriver& d) {
+      ASSERT_TRUE(ReachFirstMessage(d));
+      // The scene as a replay from the gallery shows it: the box the scene loaded stays in place.
+      d.Do([&] { theApp.replayState = c.replayState; });
+      ASSERT_TRUE(OpenFromGame(d));
+      ClickSprite(d, kTextWindow0);
+      ASSERT_TRUE(BackToGame(d));
+      d.Do([&] {
+        box = theApp.gameLayers->layers[static_cast<size_t>(theApp.textboxLayerId)]->imageFile;
+      });
+    });
+    EXPECT_EQ(c.box, box);
   }
 }
 

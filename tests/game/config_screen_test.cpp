@@ -31,6 +31,8 @@
 #include "graphics/text_sprite_layer.h"
 #include "config_journey.h"
 #include "golden_pixels.h"
+#include "platform/testing/d3d.h"
+#include "platform/testing/gdi.h"
 #include "screen_journey.h"
 #include "sound/sound_channel.h"
 #include "support/game_driver.h"
@@ -229,6 +231,40 @@ TEST(ConfigScreenTest, TheScreenButtonsAndAltEnterAgree) {
   EXPECT_EQ(seen[3].stored, ConfigButton::ScreenWindow);
 }
 
+TEST(ConfigScreenTest, AFailedSwitchToFullScreenKeepsTheWindowSelectedAndStored) {
+  GameDriver driver;
+  int fullscreen = -1, full = 0, window = 0, selected = 0;
+  std::string fullImage;
+  std::vector<char> written;
+  driver.Run([&](GameDriver& d) {
+    ASSERT_TRUE(ReachConfig(d));
+    // The display mode cannot be read: the device stays in its window.
+    d.Do([] {
+      platform::testing::FailD3dCall(platform::testing::D3dCall::GetAdapterDisplayMode, E_FAIL, 1);
+    });
+    ClickSprite(d, ConfigButton::ScreenFull);
+    d.Do([&] {
+      fullscreen = theApp.fullscreen;
+      full = theApp.configButtonState[ConfigButton::ScreenFull];
+      window = theApp.configButtonState[ConfigButton::ScreenWindow];
+      selected = theApp.config.configButtons[ConfigButtonGroup::Screen];
+      fullImage = SpriteAt(ConfigButton::ScreenFull)->imageFile;
+    });
+    d.Click(400, 300, 3);
+    ASSERT_TRUE(screen_journey::StepUntilInteractive(d, ScreenMode::Title, 100));
+    written = FileBytes(d.ProgramFolder() / "config" / "conf.dat");
+  });
+  EXPECT_EQ(fullscreen, 0);
+  EXPECT_EQ(full, 'n');
+  EXPECT_EQ(window, 'c');
+  EXPECT_EQ(fullImage, "data/if/if07btn_screen_full_n.png");
+  EXPECT_EQ(selected, ConfigButton::ScreenWindow);
+  ASSERT_EQ(written.size(), sizeof(ConfigBlock));
+  ConfigBlock stored{};
+  std::memcpy(&stored, written.data(), sizeof stored);
+  EXPECT_EQ(stored.configButtons[ConfigButtonGroup::Screen], ConfigButton::ScreenWindow);
+}
+
 TEST(ConfigScreenTest, DefaultAnsweredNoKeepsAndYesRestoresButNotTheFlags) {
   GameDriver driver;
   ConfigBlock afterNo{}, afterYes{};
@@ -355,6 +391,44 @@ TEST(ConfigScreenTest, TheFontButtonsToggleTheFaceAndReleaseOnlyUnusedFonts) {
   EXPECT_TRUE(keptLive);
 }
 
+TEST(ConfigScreenTest, VisitsFromTheGameKeepNoReplacedFontAlive) {
+  // Game after game from the title, each with visits to the settings screen: plain visits, and
+  // visits that change the face each time (a new sample and message font).
+  for (const bool toggleFace : {false, true}) {
+    SCOPED_TRACE(toggleFace ? "changing the face" : "plain visits");
+    GameDriver driver;
+    std::vector<size_t> liveAtFirstMessage;
+    driver.Run([&](GameDriver& d) {
+      ASSERT_TRUE(ReachFirstMessage(d));
+      for (int game = 0; game < 5; ++game) {
+        d.Do([&] { liveAtFirstMessage.push_back(platform::testing::LiveFontCount()); });
+        for (int visit = 0; visit < 3; ++visit) {
+          ASSERT_TRUE(OpenFromGame(d));
+          if (toggleFace) ClickSprite(d, ConfigScreen::FontLeft);
+          ASSERT_TRUE(BackToGame(d));
+          d.Step(2);
+        }
+        // What the scene draws with is alive: the message motion has the message font.
+        d.Do([] {
+          const Motion* motion =
+              theApp.motions->motions[static_cast<size_t>(theApp.messageMotionId)];
+          EXPECT_EQ(motion->keyframeList.font, theApp.messageFont);
+        });
+        // Back to the title through the settings screen, and a new game.
+        ASSERT_TRUE(OpenFromGame(d));
+        d.AnswerNextBox(IDYES);
+        ClickSprite(d, ConfigScreen::ToTitle);
+        ASSERT_TRUE(screen_journey::StepUntilInteractive(d, ScreenMode::Title, 200));
+        d.Click(TitleScreen::kButtonX + 100, TitleScreen::kButtonTop[TitleButton::NewGame] + 16);
+        ASSERT_TRUE(screen_journey::StepUntilInteractive(d, ScreenMode::Game, 200));
+        ASSERT_TRUE(d.StepUntil([] { return MessageShown(1); }, 400));
+      }
+    });
+    ASSERT_EQ(liveAtFirstMessage.size(), 5u);
+    for (size_t count : liveAtFirstMessage) EXPECT_EQ(liveAtFirstMessage[0], count);
+  }
+}
+
 TEST(ConfigScreenTest, HoverAndPressLooksAppearOnTheOverlayOnlyOverAButton) {
   GameDriver driver;
   driver.Run([&](GameDriver& d) {
@@ -416,17 +490,22 @@ TEST(ConfigScreenTest, TheWayBackRedrawsTheMessageOnlyWhenItsIdsNameOne) {
     int motion;  // 0 the motion, 1 out of range, 2 negative
     int messageId;
     bool redrawn;
+    bool marked;  // read flag 12 set; an id without a read flag marks none
   };
   const Case cases[] = {
-      {"valid", 0, 0, 12, true},          {"message id 0", 0, 0, 0, false},
-      {"message id -1", 0, 0, -1, false}, {"message id past the table", 0, 0, 16384, false},
-      {"image layer", 1, 0, 12, false},   {"layer past the group", 2, 0, 12, false},
-      {"negative layer", 3, 0, 12, false}, {"motion past the library", 0, 1, 12, false},
-      {"negative motion", 0, 2, 12, false},
+      {"valid", 0, 0, 12, true, true},
+      {"message id 0", 0, 0, 0, true, false},
+      {"message id -1", 0, 0, -1, true, false},
+      {"message id past the table", 0, 0, 16384, true, false},
+      {"image layer", 1, 0, 12, false, false},
+      {"layer past the group", 2, 0, 12, false, false},
+      {"negative layer", 3, 0, 12, false, false},
+      {"motion past the library", 0, 1, 12, false, false},
+      {"negative motion", 0, 2, 12, false, false},
   };
   for (const Case& c : cases) {
     GameDriver driver;
-    int read = -1;
+    int read = -1, readOfNone = -1;
     HFONT listFont = nullptr, messageFont = nullptr;
     size_t glyphs = 0;
     driver.Run([&](GameDriver& d) {
@@ -450,6 +529,7 @@ TEST(ConfigScreenTest, TheWayBackRedrawsTheMessageOnlyWhenItsIdsNameOne) {
         EXPECT_EQ(theApp.screenMode, ScreenMode::Game) << c.what;
         EXPECT_EQ(theApp.screenPhase, ScreenPhase::Interact) << c.what;
         read = theApp.config.readFlags[12];
+        readOfNone = theApp.config.readFlags[0];
         listFont = theApp.motions->motions.back()->keyframeList.font;
         messageFont = theApp.messageFont;
         auto* text = static_cast<TextLayer*>(theApp.gameLayers->layers[1]);
@@ -458,7 +538,8 @@ TEST(ConfigScreenTest, TheWayBackRedrawsTheMessageOnlyWhenItsIdsNameOne) {
       });
     });
     EXPECT_NE(messageFont, nullptr) << c.what;
-    EXPECT_EQ(read, c.redrawn ? 1 : 0) << c.what;
+    EXPECT_EQ(read, c.marked ? 1 : 0) << c.what;
+    EXPECT_EQ(readOfNone, 0) << c.what;
     EXPECT_EQ(listFont == messageFont, c.redrawn) << c.what;
     EXPECT_EQ(glyphs > 0, c.redrawn) << c.what;
   }
