@@ -464,6 +464,11 @@ void ConfigScreen::RestoreDefaults() {
   app.screenMode = ScreenMode::Config;
   app.screenPhase = ScreenPhase::Enter;
   app.SetFullscreen(0);
+  if (app.fullscreen) {
+    // The switch back failed and left the screen full: so is its selection.
+    config.configButtons[ConfigButtonGroup::Screen] = ConfigButton::ScreenFull;
+    DeriveConfigButtonState(config, app.configButtonState);
+  }
 
   for (int i = 1; i <= Default; ++i) {
     LoadButtonImage(i);

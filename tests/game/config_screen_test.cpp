@@ -265,6 +265,32 @@ TEST(ConfigScreenTest, AFailedSwitchToFullScreenKeepsTheWindowSelectedAndStored)
   EXPECT_EQ(stored.configButtons[ConfigButtonGroup::Screen], ConfigButton::ScreenWindow);
 }
 
+// The Default button goes back to a window; when that switch fails the screen stays full and so
+// do its selection and the stored entry.
+TEST(ConfigScreenTest, AFailedSwitchBackByDefaultKeepsFullScreenSelected) {
+  GameDriver driver;
+  int fullscreen = -1, full = 0, window = 0, selected = 0;
+  driver.Run([&](GameDriver& d) {
+    ASSERT_TRUE(ReachConfig(d));
+    ClickSprite(d, ConfigButton::ScreenFull);
+    d.Do([] {
+      platform::testing::FailD3dCall(platform::testing::D3dCall::GetAdapterDisplayMode, E_FAIL, 1);
+    });
+    d.AnswerNextBox(IDYES);
+    ClickSprite(d, ConfigScreen::Default);
+    d.Do([&] {
+      fullscreen = theApp.fullscreen;
+      full = theApp.configButtonState[ConfigButton::ScreenFull];
+      window = theApp.configButtonState[ConfigButton::ScreenWindow];
+      selected = theApp.config.configButtons[ConfigButtonGroup::Screen];
+    });
+  });
+  EXPECT_EQ(fullscreen, 1);
+  EXPECT_EQ(full, 'c');
+  EXPECT_EQ(window, 'n');
+  EXPECT_EQ(selected, ConfigButton::ScreenFull);
+}
+
 TEST(ConfigScreenTest, DefaultAnsweredNoKeepsAndYesRestoresButNotTheFlags) {
   GameDriver driver;
   ConfigBlock afterNo{}, afterYes{};
