@@ -48,6 +48,7 @@ ScriptObject::ScriptObject(HWND window_, const char* name_, const char* path_,
       jumpLabel{},
       ifResult(0),
       depth(0),
+      called(0),
       messageLayer{},
       messageMotion{},
       paramCounter(0) {
@@ -101,6 +102,7 @@ void ScriptObject::ResetNames() {
   labelJumpActive = 0;
   std::memset(jumpLabel, 0, sizeof jumpLabel);
   ifResult = 0;
+  called = 0;
   std::memset(messageLayer, 0, sizeof messageLayer);
   std::memset(messageMotion, 0, sizeof messageMotion);
 }

@@ -105,7 +105,7 @@ class ScriptObject final {
   int endState;  // ScriptState::Finished once ExitScp or TitleBack ran, else 0
 
   int lineNumber;  // lines of the current call that the loop passed over or finished, from 1
-  int linesRead;   // lines read since the start or the last ScpCall; MsgDraw saves it
+  int linesRead;   // lines read from the top of the file; MsgDraw saves it
   int fileLine;    // lines read from the top of the file; error messages name this line
 
   // Waits.
@@ -126,6 +126,7 @@ class ScriptObject final {
   char jumpLabel[kScriptNameSize];
   int ifResult;  // 1 after a true IF, 2 after a false one, 0 after ENDIF
   int depth;     // 0 for a top-level script, the parent's depth + 1 for a sub-script
+  int called;    // 1 for a sub-script started by ScpCall, whose parent goes on after it
 
   // Message.
   int messageLayer[kMessageEntryCount];
