@@ -318,6 +318,17 @@ ShownMessage LastShown() {
   return m;
 }
 
+// The middle of the first button of the open choice.
+void ChoicePoint(int& x, int& y) {
+  const ScriptObject* script = Innermost();
+  const Layer* button = script->layers->layers.at(static_cast<size_t>(script->choices[0].layerId));
+  // Alignment 0 places the layer's corner at X, Y, 1 its middle, 2 its far corner.
+  const int alignedX[] = {button->areaWidth / 2, 0, -button->areaWidth / 2};
+  const int alignedY[] = {button->areaHeight / 2, 0, -button->areaHeight / 2};
+  x = static_cast<int>(button->X) + alignedX[std::clamp(static_cast<int>(button->ALIGNX), 0, 2)];
+  y = static_cast<int>(button->Y) + alignedY[std::clamp(static_cast<int>(button->ALIGNY), 0, 2)];
+}
+
 bool AnyBacklogEntry() {
   return std::any_of(std::begin(theApp.backlogUsed), std::end(theApp.backlogUsed),
                      [](auto used) { return used != 0; });
@@ -356,6 +367,7 @@ std::vector<MadeSave> PlayAndSaveEverywhere(GameDriver& d) {
     ring = theApp.backlogRing->current;
   });
   int savesOnTheWay = 0;  // since the last message or call
+  bool ended = false;     // the scenario has left the game screen
   auto save = [&](const std::string& when) {
     // Before the scenario turns the bar on, the game cannot be saved.
     bool barOn = false;
@@ -381,7 +393,10 @@ std::vector<MadeSave> PlayAndSaveEverywhere(GameDriver& d) {
           return called || shown || choosing;
         },
         wait);
-    if (left) break;
+    if (left) {
+      ended = true;
+      break;
+    }
     if (shown) {
       ShownMessage message;
       d.Do([&] {
@@ -405,9 +420,11 @@ std::vector<MadeSave> PlayAndSaveEverywhere(GameDriver& d) {
       savesOnTheWay = 1;
       save("in the first frame of " + running);
     } else if (choosing) {
-      d.MoveMouse(400, 170);
+      int x = 0, y = 0;
+      d.Do([&] { ChoicePoint(x, y); });
+      d.MoveMouse(x, y);
       d.Step(5);
-      d.Click(400, 170);
+      d.Click(x, y);
       d.Step(2);
     } else if (savesOnTheWay == 1) {
       savesOnTheWay = 2;
@@ -417,6 +434,7 @@ std::vector<MadeSave> PlayAndSaveEverywhere(GameDriver& d) {
       break;
     }
   }
+  EXPECT_TRUE(ended) << "the game did not come to its end";
   d.Key(SDL_SCANCODE_S, false);
   d.Step(1);
   return saves;
