@@ -1,6 +1,7 @@
 #include "framework/path_utils.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "framework/sjis_text.h"
 #include "platform/windows.h"
@@ -24,6 +25,25 @@ std::string GetDirectoryPart(const std::string& path) {
 std::string GetFileNamePart(const std::string& path) {
   const int at = LastSeparator(path);
   return at < 0 ? path : path.substr(static_cast<size_t>(at) + 1);
+}
+
+bool StaysInFolder(const std::string& name) {
+  if (name.empty()) return true;
+  if (name[0] == '\\' || name[0] == '/') return false;
+  const unsigned char first = static_cast<unsigned char>(name[0]);
+  if (name.size() >= 2 && name[1] == ':' && first < 0x80 && std::isalpha(first)) return false;
+  size_t partStart = 0;
+  for (size_t i = 0; i <= name.size();) {
+    const bool end = i == name.size();
+    if (end || name[i] == '\\' || name[i] == '/') {
+      if (name.compare(partStart, i - partStart, "..") == 0) return false;
+      partStart = i + 1;
+      ++i;
+      continue;
+    }
+    i += IsMbcsLeadByte(static_cast<unsigned char>(name[i])) && i + 1 < name.size() ? 2 : 1;
+  }
+  return true;
 }
 
 std::string GetProgramDirectory() {

@@ -17,6 +17,10 @@ int LastSeparator(const std::string& path);
 std::string GetDirectoryPart(const std::string& path);
 // The part after the last separator, or the whole path.
 std::string GetFileNamePart(const std::string& path);
+// Whether a file name stays inside the current folder: not absolute (no leading separator, no
+// drive) and no part of it is "..". Separators are "\" and "/", not the second byte of a
+// two-byte character. An empty name (no file) stays.
+bool StaysInFolder(const std::string& name);
 // The folder of the program file, with its trailing separator.
 std::string GetProgramDirectory();
 // The first existing file among name + each extension, then the program's folder + the file-name

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "framework/data_file.h"
+#include "framework/path_utils.h"
 #include "platform/crt.h"
 
 namespace {
@@ -84,6 +85,16 @@ void SanitizeSaveBlock(SaveBlock& b) {
   }
 }
 
+bool NamesStayInGameFolder(const SaveBlock& b) {
+  for (const char* name : {b.resumeScript, b.voiceFile, b.bgmFile, b.se1File, b.se2File}) {
+    if (!StaysInFolder(name)) return false;
+  }
+  for (const auto& image : b.layerImage) {
+    if (!StaysInFolder(image)) return false;
+  }
+  return true;
+}
+
 bool ReadSaveFile(int number, SaveBlock& block) {
   std::memset(&block, 0, sizeof block);
   DataFile file;
@@ -92,6 +103,10 @@ bool ReadSaveFile(int number, SaveBlock& block) {
   const int n = std::min(file.Size(), static_cast<int>(sizeof block));
   file.Read(&block, n);
   SanitizeSaveBlock(block);
+  if (!NamesStayInGameFolder(block)) {
+    std::memset(&block, 0, sizeof block);
+    return false;
+  }
   return true;
 }
 

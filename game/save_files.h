@@ -29,8 +29,8 @@ bool SaveFileExists(int number);
 
 // Reads a save file into `block`: the block is zeroed, the file's first 6,984 bytes are copied
 // over it (a shorter file leaves the rest zero), every text is cut at the end of its field and
-// a negative line count becomes 0. False, with `block` zeroed, when the file cannot be read or
-// is empty.
+// a negative line count becomes 0. False, with `block` zeroed, when the file cannot be read, is
+// empty or names a file outside the game's folder (a damaged save).
 bool ReadSaveFile(int number, SaveBlock& block);
 // Writes the block whole, atomically: 0, or DataFile::WriteWholeFile's failure code.
 int WriteSaveFile(int number, const SaveBlock& block);
@@ -43,3 +43,6 @@ int WritePageFile(int page, const SaveListPage& list);
 
 // Every text field of the block terminated inside its field, a negative line count made 0.
 void SanitizeSaveBlock(SaveBlock& block);
+// Whether every file the block names (script, voice, streams, layer images) lies inside the
+// game's folder: no absolute name, none that climbs out with "..". Terminated fields assumed.
+bool NamesStayInGameFolder(const SaveBlock& block);

@@ -185,10 +185,11 @@ CommandResult RunScpCall(ScriptObject& script, CommandCall& call) {
   if (!TakeString(script, call, record, path, kScriptNameSize)) return CommandResult::Fail;
   if (script.depth >= kScriptNestingLimit) return Fail(script, call, ScriptError::StackOverflow);
   RouteScript(path);
-  StartChild(script, path);
+  StartChild(script, path)->called = 1;
   script.state = ScriptState::WaitingForChild;
+  // From here a save resumes the called script, which has read none of its lines yet.
   std::memcpy(theApp.save.resumeScript, path, sizeof path);
-  script.linesRead = 0;
+  theApp.save.savedLineCount = 0;
   return CommandResult::Yield;
 }
 

@@ -49,6 +49,7 @@ ScriptObject::ScriptObject(HWND window_, const char* name_, const char* path_,
       ifResult(0),
       depth(0),
       beside(0),
+      called(0),
       messageLayer{},
       messageMotion{},
       paramCounter(0) {
@@ -102,6 +103,7 @@ void ScriptObject::ResetNames() {
   labelJumpActive = 0;
   std::memset(jumpLabel, 0, sizeof jumpLabel);
   ifResult = 0;
+  called = 0;
   std::memset(messageLayer, 0, sizeof messageLayer);
   std::memset(messageMotion, 0, sizeof messageMotion);
 }

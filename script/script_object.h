@@ -105,7 +105,7 @@ class ScriptObject final {
   int endState;  // ScriptState::Finished once ExitScp or TitleBack ran, else 0
 
   int lineNumber;  // lines of the current call that the loop passed over or finished, from 1
-  int linesRead;   // lines read since the start or the last ScpCall; MsgDraw saves it
+  int linesRead;   // lines read from the top of the file; MsgDraw saves it
   int fileLine;    // lines read from the top of the file; error messages name this line
 
   // Waits.
@@ -129,6 +129,7 @@ class ScriptObject final {
   // 1 for a script that ScpProcess started, and for every sub-script below it: it runs beside a
   // parent that keeps the click-wait icon and the auto wait, and leaves both alone.
   int beside;
+  int called;    // 1 for a sub-script started by ScpCall, whose parent goes on after it
 
   // Message.
   int messageLayer[kMessageEntryCount];

@@ -205,6 +205,16 @@ void StepClickIcon(ScriptObject& script) {
   }
 }
 
+// The called script has ended and its caller goes on with the line after its ScpCall: from
+// here a save resumes the caller there (the resume skips one line fewer than the count).
+void ResumeAfterCall(const ScriptObject& caller) {
+  static_assert(sizeof caller.path == sizeof theApp.save.resumeScript);
+  SaveBlock& save = theApp.save;
+  std::memcpy(save.resumeScript, caller.path, sizeof caller.path);
+  save.resumeScript[sizeof save.resumeScript - 1] = '\0';
+  save.savedLineCount = caller.linesRead + 1;
+}
+
 void StepChildren(ScriptObject& script) {
   const std::vector<ScriptObject*> present = script.children;
   for (ScriptObject* child : present) {
@@ -215,6 +225,7 @@ void StepChildren(ScriptObject& script) {
       if (child->state == ScriptState::Finished && child->endAction == ScriptEndAction::Delete) {
         child->state = ScriptState::Delete;
         script.children.erase(std::find(script.children.begin(), script.children.end(), child));
+        if (child->called == 1) ResumeAfterCall(script);
         DeleteScriptObject(child);
         script.state = ScriptState::Running;
       }

@@ -152,7 +152,9 @@ void GameScreen::Enter() {
       app.save.choicePending = 0;
       std::memset(app.save.routeFlags, 0, sizeof app.save.routeFlags);
     }
-    const int kept = app.save.savedLineCount - 1;
+    // The resume reads the saved message's MsgDraw line again; a script saved before its first
+    // message starts at its top.
+    const int kept = app.save.savedLineCount > 0 ? app.save.savedLineCount - 1 : 0;
     app.save.resumeFlag = 0;
     RunSetupScript(kLayerSetupScript);
     RunSetupScript(kActionSetupScript);

@@ -28,6 +28,30 @@ TEST(PathUtilsTest, DirectoryAndFileNameParts) {
   }
 }
 
+TEST(PathUtilsTest, NamesThatLeaveTheFolder) {
+  const struct {
+    const char* name;
+    bool stays;
+  } cases[] = {
+      {"", true},
+      {"data/scp/demo_01.txt", true},
+      {"data\\bgm\\bgm01.ogg", true},
+      {"box", true},
+      {"data/..x/a..b/...", true},
+      {"dir\\ソ..", true},  // 83 5C is a character: "ソ.." is one part
+      {"../../../../etc/passwd", false},
+      {"data/scp/../../x.txt", false},
+      {"data\\..\\..\\x.txt", false},
+      {"data/..", false},
+      {"..", false},
+      {"/etc/passwd", false},
+      {"\\server\\share\\x.ogg", false},
+      {"C:\\Windows\\win.ini", false},
+      {"c:x.png", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StaysInFolder(c.name), c.stays) << c.name;
+}
+
 TEST(PathUtilsTest, ProgramDirectoryHoldsTheTestProgram) {
   const std::string dir = GetProgramDirectory();
   ASSERT_FALSE(dir.empty());

@@ -1,7 +1,7 @@
 // The load screen through the game driver: a save read back after the program has been started
 // again, with its streams restored and the message history cleared; missing, empty, truncated and
-// random-byte save files, none of which crashes or leaves the player without the running game
-// unless a save was actually loaded.
+// random-byte save files, and saves that name files outside the game's folder, none of which
+// crashes or leaves the player without the running game unless a save was actually loaded.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -154,6 +154,17 @@ TEST(LoadScreen, DamagedSavesNeverCostTheRunningGame) {
     for (char& c : s) c = static_cast<char>(1 + random() % 255);
     return s;
   };
+  // A save of the demo's first scene with one name changed.
+  auto naming = [](void (*change)(SaveBlock&)) {
+    SaveBlock block = {};
+    std::strcpy(block.resumeScript, "data/scp/demo_01.txt");
+    block.savedLineCount = 9;
+    std::strcpy(block.bgmFile, "data/bgm/bgm01.ogg");
+    std::strcpy(block.layerName[0], "bg");
+    std::strcpy(block.layerImage[0], "data/bg/demo_bg01.png");
+    change(block);
+    return std::string(reinterpret_cast<const char*>(&block), sizeof block);
+  };
   const struct {
     const char* name;
     bool present;
@@ -165,7 +176,20 @@ TEST(LoadScreen, DamagedSavesNeverCostTheRunningGame) {
       {"empty", true, "", false, 1},
       {"truncated", true, noise(300), true, 0},
       {"random", true, noise(6984), true, 0},
-      {"oversized random", true, noise(20000), true, 0},
+      // Its random names include one that is absolute or climbs out of the folder.
+      {"oversized random", true, noise(20000), false, 1},
+      {"names inside the folder", true, naming([](SaveBlock&) {}), true, 0},
+      {"script outside the folder", true,
+       naming([](SaveBlock& b) { std::strcpy(b.resumeScript, "../../../../etc/passwd"); }), false,
+       1},
+      {"absolute music", true,
+       naming([](SaveBlock& b) { std::strcpy(b.bgmFile, "/tmp/bgm01.ogg"); }), false, 1},
+      {"sound effect on a drive", true,
+       naming([](SaveBlock& b) { std::strcpy(b.se2File, "C:\\se01.ogg"); }), false, 1},
+      {"voice outside the folder", true,
+       naming([](SaveBlock& b) { std::strcpy(b.voiceFile, "data\\..\\..\\v.ogg"); }), false, 1},
+      {"absolute image", true,
+       naming([](SaveBlock& b) { std::strcpy(b.layerImage[0], "/etc/demo_bg01.png"); }), false, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

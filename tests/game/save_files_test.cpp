@@ -109,6 +109,9 @@ TEST(SaveFiles, DamagedSavesReadSafely) {
   auto noise = [&](size_t n, char lowest) {
     std::string s(n, '\0');
     for (char& c : s) c = static_cast<char>(lowest + random() % (256 - static_cast<unsigned char>(lowest)));
+    // Names that leave the folder are refused whole (below); these stay in it.
+    for (char& c : s)
+      if (c == '/' || c == '\\' || c == ':' || c == '.') c = 'x';
     return s;
   };
   // Every byte set: no zero anywhere, and a negative line count.
@@ -144,6 +147,45 @@ TEST(SaveFiles, DamagedSavesReadSafely) {
   // A longer file: its first 6,984 bytes.
   ASSERT_TRUE(ReadSaveFile(4, block));
   EXPECT_EQ(std::memcmp(&block.routeFlags, ScratchFolder::Read("save/save04.dat").data() + 6960, 24), 0);
+}
+
+TEST(SaveFiles, SavesNamingFilesOutsideTheFolderAreRefused) {
+  ScratchFolder folder("save_files");
+  std::filesystem::create_directories("save");
+  const struct {
+    const char* field;
+    void (*name)(SaveBlock&, const char*);
+  } fields[] = {
+      {"resumeScript", [](SaveBlock& b, const char* n) { std::strcpy(b.resumeScript, n); }},
+      {"voiceFile", [](SaveBlock& b, const char* n) { std::strcpy(b.voiceFile, n); }},
+      {"bgmFile", [](SaveBlock& b, const char* n) { std::strcpy(b.bgmFile, n); }},
+      {"se1File", [](SaveBlock& b, const char* n) { std::strcpy(b.se1File, n); }},
+      {"se2File", [](SaveBlock& b, const char* n) { std::strcpy(b.se2File, n); }},
+      {"layerImage[0]", [](SaveBlock& b, const char* n) { std::strcpy(b.layerImage[0], n); }},
+      {"layerImage[31]", [](SaveBlock& b, const char* n) { std::strcpy(b.layerImage[31], n); }},
+  };
+  for (const auto& f : fields) {
+    for (const char* name : {"../../../../etc/passwd", "/etc/passwd", "data/../../x.ogg"}) {
+      SaveBlock block = {};
+      std::strcpy(block.resumeScript, "data/scp/demo_01.txt");
+      std::strcpy(block.messageText, "Message");
+      f.name(block, name);
+      ASSERT_EQ(WriteSaveFile(7, block), 0);
+      SaveBlock back;
+      std::memset(&back, 1, sizeof back);
+      EXPECT_FALSE(ReadSaveFile(7, back)) << f.field << " " << name;
+      EXPECT_EQ(Bytes(&back, sizeof back), std::string(sizeof back, '\0')) << f.field;
+    }
+  }
+  // Names below the folder are kept as they are.
+  SaveBlock block = {};
+  std::strcpy(block.resumeScript, "data\\scp\\demo_01.txt");
+  std::strcpy(block.layerImage[3], "box");
+  std::strcpy(block.bgmFile, "data/bgm/bgm01.ogg");
+  ASSERT_EQ(WriteSaveFile(7, block), 0);
+  SaveBlock back;
+  ASSERT_TRUE(ReadSaveFile(7, back));
+  EXPECT_EQ(Bytes(&back, sizeof back), Bytes(&block, sizeof block));
 }
 
 TEST(SaveFiles, FailedWriteKeepsTheOldFile) {

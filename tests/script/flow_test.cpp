@@ -125,7 +125,9 @@ TEST_F(FlowTest, ScpCallRoutesFixedNames) {
     EXPECT_STREQ(c.runs, script->children[0]->name) << c.path;
     EXPECT_STREQ(c.runs, theApp.save.resumeScript) << c.path;
     EXPECT_EQ(ScriptState::WaitingForChild, script->state);
-    EXPECT_EQ(0, script->linesRead);
+    // A save from here resumes the called script at its top; the caller keeps its own count.
+    EXPECT_EQ(0, theApp.save.savedLineCount) << c.path;
+    EXPECT_EQ(2, script->linesRead);
     EXPECT_EQ(ScriptEndAction::Delete, script->children[0]->endAction);
     scripts.pop_back();
     DeleteScriptObject(script);
@@ -170,8 +172,12 @@ TEST_F(FlowTest, TheParentGoesOnAfterItsCalledScriptExits) {
   WriteScript("data/scp/sub.txt", Lines({"#VarNum\"sub\",1;", "#WaitTime,0;", "#ExitScp;"}));
   ScriptObject* script = Run(Lines({"#ScpCall\"data/scp/sub.txt\";", "#VarNum\"after\",1;",
                                     "#WaitTime,100;"}));
+  theApp.save.savedLineCount = 40;
   Step();
   EXPECT_EQ(ScriptState::WaitingForChild, script->state);
+  // A save now resumes the called script at its top.
+  EXPECT_STREQ("data/scp/sub.txt", theApp.save.resumeScript);
+  EXPECT_EQ(0, theApp.save.savedLineCount);
   Step();  // the sub-script's first call
   EXPECT_NE(nullptr, variables->FindNumber("sub"));
   Step();  // its ExitScp
@@ -180,6 +186,11 @@ TEST_F(FlowTest, TheParentGoesOnAfterItsCalledScriptExits) {
   EXPECT_TRUE(script->children.empty());
   EXPECT_EQ(ScriptState::Running, script->state);
   EXPECT_NE(nullptr, variables->FindNumber("after"));
+  // And from the end of the call on, the parent at the line after its ScpCall (the resume skips
+  // one line fewer than the count).
+  EXPECT_STREQ(script->path, theApp.save.resumeScript);
+  EXPECT_EQ(2, theApp.save.savedLineCount);
+  EXPECT_EQ(3, script->linesRead);
 }
 
 TEST_F(FlowTest, ScpProcessRunsBesideItsParent) {
