@@ -201,32 +201,43 @@ bool ShowsTheScene(const std::vector<uint32_t>& frame) {
   return !frame.empty() && black < frame.size() / 10;
 }
 
-TEST(DemoPlaythroughTest, EveryWayThroughTheDemoSettlesOnTheSamePictures) {
-  const Journey journeys[] = {
-      {"clicks", Way::Clicks},          {"ctrl", Way::Ctrl}, {"skip_button", Way::SkipButton},
-      {"effects_off", Way::EffectsOff}, {"auto", Way::Auto},
-  };
-  std::vector<SettledFrames> settled;
-  for (const Journey& j : journeys) {
-    SettledFrames frames;
+// The pictures reached by clicks, played once per test process for the ways compared with them.
+const SettledFrames& ClickedFrames() {
+  static const SettledFrames frames = [] {
+    SettledFrames clicked;
     GameDriver driver;
-    const int exitCode = driver.Run([&](GameDriver& d) { Play(d, j, frames); });
-    EXPECT_EQ(0, exitCode) << j.name;
-    settled.push_back(frames);
-  }
-  const SettledFrames& clicks = settled.front();
-  ASSERT_TRUE(ShowsTheScene(clicks.choice));
-  ASSERT_TRUE(ShowsTheScene(clicks.ending));
-  for (size_t i = 1; i < settled.size(); ++i) {
-    EXPECT_EQ(0u, DifferingPixels(clicks.choice, settled[i].choice))
-        << journeys[i].name << " at the choice";
-    EXPECT_EQ(0u, DifferingPixels(clicks.ending, settled[i].ending))
-        << journeys[i].name << " at the ending";
-  }
+    const int exitCode = driver.Run([&](GameDriver& d) {
+      Play(d, {"clicks", Way::Clicks}, clicked);
+    });
+    EXPECT_EQ(0, exitCode) << "clicks";
+    return clicked;
+  }();
+  return frames;
 }
 
+class DemoPlaythroughTest : public ::testing::TestWithParam<Journey> {};
+
+TEST_P(DemoPlaythroughTest, SettlesOnThePicturesReachedByClicks) {
+  const Journey& j = GetParam();
+  const SettledFrames& clicks = ClickedFrames();
+  ASSERT_TRUE(ShowsTheScene(clicks.choice)) << "clicks at the choice";
+  ASSERT_TRUE(ShowsTheScene(clicks.ending)) << "clicks at the ending";
+  SettledFrames frames;
+  GameDriver driver;
+  const int exitCode = driver.Run([&](GameDriver& d) { Play(d, j, frames); });
+  EXPECT_EQ(0, exitCode) << j.name;
+  EXPECT_EQ(0u, DifferingPixels(clicks.choice, frames.choice)) << j.name << " at the choice";
+  EXPECT_EQ(0u, DifferingPixels(clicks.ending, frames.ending)) << j.name << " at the ending";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, DemoPlaythroughTest,
+    ::testing::Values(Journey{"ctrl", Way::Ctrl}, Journey{"skip_button", Way::SkipButton},
+                      Journey{"effects_off", Way::EffectsOff}, Journey{"auto", Way::Auto}),
+    [](const ::testing::TestParamInfo<Journey>& info) { return std::string(info.param.name); });
+
 // The route variable lives as long as the program: each game's choice must still set it.
-TEST(DemoPlaythroughTest, TwoGamesInOneRunFollowTheirOwnChoices) {
+TEST(DemoRoutesTest, TwoGamesInOneRunFollowTheirOwnChoices) {
   struct Game {
     int buttonY;
     int routeMessage;  // the first message of the chosen route
