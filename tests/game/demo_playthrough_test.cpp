@@ -23,6 +23,7 @@
 #include "graphics/layer_group.h"
 #include "screen_journey.h"
 #include "script/script_object.h"
+#include "script/variable_table.h"
 #include "support/game_driver.h"
 #include "support/test_device.h"
 
@@ -257,6 +258,38 @@ TEST(DemoRoutesTest, TwoGamesInOneRunFollowTheirOwnChoices) {
       d.Key(SDL_SCANCODE_LCTRL, false);
       ASSERT_TRUE(StepUntilInteractive(d, ScreenMode::Title, 400));
     }
+  });
+  EXPECT_EQ(0, exitCode);
+}
+
+// A game resumed at its choice, as the load screen resumes it, in a run in which the route was
+// never defined before: the choice opens again and the pick takes its route.
+TEST(DemoRoutesTest, AGameResumedAtTheChoiceTakesTheRoutePicked) {
+  GameDriver driver;
+  const int exitCode = driver.Run([&](GameDriver& d) {
+    ASSERT_TRUE(ReachTitle(d));
+    ASSERT_TRUE(StartNewGame(d));
+    ASSERT_TRUE(ClickUntil(d, ChoiceOpen));
+    d.Do([] {
+      SaveBlock saved = theApp.save;
+      delete theApp.systemButtons;
+      theApp.systemButtons = nullptr;
+      delete theApp.gameLayers;
+      theApp.gameLayers = nullptr;
+      for (ScriptObject* script : theApp.scriptObjects) DeleteScriptObject(script);
+      theApp.scriptObjects.clear();
+      delete theApp.variables;  // as in a new run of the program
+      theApp.variables = new VariableTable();
+      theApp.save = saved;
+      theApp.save.resumeFlag = 1;
+      theApp.screenMode = ScreenMode::Game;
+      theApp.screenPhase = ScreenPhase::Enter;
+    });
+    ASSERT_TRUE(d.StepUntil(ButtonsShown, 400));
+    d.Do([] { EXPECT_TRUE(ChoiceOpen()); });
+    d.Click(kButtonX, kSeaButtonY);
+    ASSERT_TRUE(ClickUntil(d, [] { return OnMessage(6) || OnMessage(7); }));
+    d.Do([] { EXPECT_EQ(6, theApp.save.messageId); });
   });
   EXPECT_EQ(0, exitCode);
 }
