@@ -88,7 +88,6 @@ void LayerGroup::Draw() {
       layer->DrawTransition();
       continue;
     }
-    if (layer->instant) layer->A = 1.0;
     layer->Draw();
   }
 }

@@ -15,6 +15,11 @@ namespace {
 // TIME and has no END would otherwise repeat for ever; real motions hold far fewer frames.
 constexpr int kBulkFrameLimit = 10000;
 
+// Integration steps run at most by one instant or skip application. The slowest system fade
+// settles in 250 steps and a move across the whole bounds at one pixel a step in 2048; a motion
+// that would take longer is left moving, and its later updates carry it on as they would have.
+constexpr int kBulkStepLimit = 100000;
+
 int32_t NextFrame(int32_t frame) {
   return frame < std::numeric_limits<int32_t>::max() ? frame + 1 : frame;
 }
@@ -100,7 +105,7 @@ D3DCOLOR MotionObject::PackedColour() const {
   return (channel(A) << 24) | (channel(R) << 16) | (channel(G) << 8) | channel(B);
 }
 
-void MotionObject::ApplyKeyframe(int keyword, double value, bool bulk) {
+void MotionObject::ApplyKeyframe(int keyword, double value) {
   if (keyword < 0 || keyword >= kMotionKeywordCount) return;
   const KeywordField& entry = kMotionKeywordFields[static_cast<size_t>(keyword)];
   switch (entry.effect) {
@@ -111,9 +116,6 @@ void MotionObject::ApplyKeyframe(int keyword, double value, bool bulk) {
       break;
     case KeywordEffect::SetWithSpread:
       this->*entry.field = value + RandomSpread() * this->*entry.spread;
-      break;
-    case KeywordEffect::SetAlphaVelocity:
-      this->*entry.field = bulk ? 0.0 : value;
       break;
     case KeywordEffect::SetInteger:
       this->*entry.integer = SaturateToInt(value);
@@ -151,28 +153,46 @@ void MotionObject::ApplyKeyframe(int keyword, double value, bool bulk) {
   }
 }
 
-void MotionObject::ApplyFrame(bool bulk) {
+void MotionObject::ApplyFrame() {
   // A TIME keyframe moves the frame counter; the search goes on for the frame it started with.
   for (Keyframe* key = keyframeList->FindFirst(frame); key; key = keyframeList->FindNext())
-    ApplyKeyframe(key->keyword, key->value, bulk);
+    ApplyKeyframe(key->keyword, key->value);
 }
 
 void MotionObject::ApplyThroughToEnd() {
   if (END == 1 || !keyframeList) return;
-  // Frame after frame until END. Frames without keyframes change nothing but the counter, so the
-  // counter jumps straight to the next frame that holds one; once none is left at or after the
-  // counter (a motion without END), or after kBulkFrameLimit frames (one that loops back with
-  // TIME), the loop stops with END as the motion left it.
+  // The motion as it would play, without its waits: in step time each frame's movements run
+  // until every quantity has settled before the next frame is applied, in real time the
+  // quantities move once for every frame that passes; so the motion ends where it ends when it
+  // plays (a fade-in at its upper bound, a fade-out at its lower one). Frames without keyframes
+  // change nothing else, so the counter jumps straight to the next frame that holds one; once none
+  // is left at or after the counter (a motion without END), or after kBulkFrameLimit frames (one
+  // that loops back with TIME), the loop stops with END as the motion left it.
+  int steps = 0;
   for (int applied = 0; END != 1 && applied < kBulkFrameLimit; ++applied) {
     const std::optional<int32_t> next = NextKeyframeFrame(*keyframeList, frame);
     if (!next) break;
+    if (REALTIME) {
+      for (int32_t passing = frame; passing < *next && steps < kBulkStepLimit; ++passing, ++steps)
+        IntegrateRealTimeQuantities();
+    }
     frame = *next;
-    ApplyFrame(true);
+    ApplyFrame();
+    // The END frame's own movement is the integration of the update that applied it.
+    if (END != 1 && steps < kBulkStepLimit) {
+      if (STEPTIME) {
+        while (++steps < kBulkStepLimit && !IntegrateStepTimeQuantities()) {
+        }
+      } else {
+        IntegrateRealTimeQuantities();
+        ++steps;
+      }
+    }
     frame = NextFrame(frame);
   }
 }
 
-void MotionObject::IntegrateStepTime() {
+bool MotionObject::IntegrateStepTimeQuantities() {
   bool allSettled = true;
   for (size_t i = 0; i < kIntegrationRows.size(); ++i) {
     const IntegrationRow& row = kIntegrationRows[i];
@@ -193,16 +213,24 @@ void MotionObject::IntegrateStepTime() {
     }
     if (!settled[i]) allSettled = false;
   }
-  keyframesDue = allSettled ? 1 : 0;
+  return allSettled;
+}
+
+void MotionObject::IntegrateStepTime() {
+  keyframesDue = IntegrateStepTimeQuantities() ? 1 : 0;
   if ((keyframesDue == 1 && WAIT <= 0) || SKIP) frame = NextFrame(frame);
 }
 
-void MotionObject::IntegrateRealTime() {
+void MotionObject::IntegrateRealTimeQuantities() {
   for (const IntegrationRow& row : kIntegrationRows) {
     double& quantity = this->*row.quantity;
     quantity += this->*row.velocity;
     if (row.unitInRealTime) quantity = std::clamp(quantity, 0.0, 1.0);
   }
+}
+
+void MotionObject::IntegrateRealTime() {
+  IntegrateRealTimeQuantities();
   if (WAIT <= 0) frame = NextFrame(frame);
 }
 
@@ -216,7 +244,7 @@ void MotionObject::Update() {
   if (instant != 0 || SKIP) {
     ApplyThroughToEnd();
   } else if (keyframeList && WAIT <= 0 && keyframesDue == 1) {
-    ApplyFrame(false);
+    ApplyFrame();
   }
 
   if (STEPTIME)

@@ -70,13 +70,14 @@ class MotionObject {
 
  private:
   void SetMotionDefaults();
-  // One keyframe. bulk is set while a whole motion is applied at once (instant and skip
-  // application).
-  void ApplyKeyframe(int keyword, double value, bool bulk);
+  void ApplyKeyframe(int keyword, double value);
   // The keyframes of the current frame, in list order.
-  void ApplyFrame(bool bulk);
-  // Instant and skip application: frame after frame until END.
+  void ApplyFrame();
+  // Instant and skip application: frame after frame until END, each frame's movements run out.
   void ApplyThroughToEnd();
+  // One step of every quantity; true when all have settled. The frame counter is left alone.
+  bool IntegrateStepTimeQuantities();
+  void IntegrateRealTimeQuantities();
   void IntegrateStepTime();
   void IntegrateRealTime();
 };

@@ -45,7 +45,7 @@ const std::array<KeywordField, kMotionKeywordCount> kMotionKeywordFields = {{
     Set(&M::A), Set(&M::R), Set(&M::G), Set(&M::B),
     Set(&M::AMIN), Set(&M::RMIN), Set(&M::GMIN), Set(&M::BMIN),
     Set(&M::AMAX), Set(&M::RMAX), Set(&M::GMAX), Set(&M::BMAX),
-    Control(E::SetAlphaVelocity, &M::VA), Set(&M::VR), Set(&M::VG), Set(&M::VB),
+    Set(&M::VA), Set(&M::VR), Set(&M::VG), Set(&M::VB),
     Set(&M::VAMIN), Set(&M::VRMIN), Set(&M::VGMIN), Set(&M::VBMIN),
     Set(&M::VAMAX), Set(&M::VRMAX), Set(&M::VGMAX), Set(&M::VBMAX),
     Set(&M::AA), Set(&M::AR), Set(&M::AG), Set(&M::AB),

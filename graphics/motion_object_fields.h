@@ -9,11 +9,10 @@
 #include "graphics/motion_object.h"
 
 enum class KeywordEffect : uint8_t {
-  None,             // the keyword sets nothing
-  Set,              // field := v
-  SetWithSpread,    // field := v + RandomSpread() * spread
-  SetAlphaVelocity, // field := v, but 0 while a whole motion is applied at once
-  SetInteger,       // integer field := v truncated
+  None,           // the keyword sets nothing
+  Set,            // field := v
+  SetWithSpread,  // field := v + RandomSpread() * spread
+  SetInteger,     // integer field := v truncated
   Time,
   End,
   Skip,

@@ -40,7 +40,8 @@ TEST_F(GroupTest, OnlyLayersWithAlphaOrAlphaVelocityAreDrawnInCreationOrder) {
       {0.0, 0.03, 0, true, 0x00FFFFFFu},   // about to fade in: drawn, transparent
       {0.0, -0.03, 0, true, 0x00FFFFFFu},
       {0.5, 0.0, 0, true, 0x7FFFFFFFu},
-      {0.4, 0.0, 1, true, 0xFFFFFFFFu},    // applied instantly: fully opaque
+      {0.4, 0.0, 1, true, 0x66FFFFFFu},    // applied instantly: drawn as it stands
+      {0.0, -0.03, 1, true, 0x00FFFFFFu},  // faded out instantly: drawn, transparent
       {0.0, 0.0, 1, false, 0},
   };
   std::vector<Layer*> layers;
@@ -67,7 +68,7 @@ TEST_F(GroupTest, OnlyLayersWithAlphaOrAlphaVelocityAreDrawnInCreationOrder) {
     ASSERT_LT(next, records.size());
     EXPECT_EQ(cases[i].colour, records[next++].vertices[0].diffuse) << "case " << i;
   }
-  EXPECT_EQ(1.0, layers[4]->A);  // the instant layer's A is overwritten
+  EXPECT_EQ(0.4, layers[4]->A);  // drawing leaves the instant layer's A alone
 }
 
 class HandOverTest : public LayerFilesTest {

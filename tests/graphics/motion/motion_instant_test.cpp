@@ -1,11 +1,14 @@
-// Instant and skip application: the whole motion at once, and its bound for motions that never
-// reach END.
+// Instant and skip application: the whole motion at once, ending where it ends when it plays, and
+// its bounds for motions that never reach END or never settle.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "motion_test_support.h"
 
 namespace {
 
+using motion_test::DoubleField;
 using motion_test::MotionTest;
 
 enum class Bulk { Instant, Skip };
@@ -21,36 +24,84 @@ class BulkApplicationTest : public MotionTest, public ::testing::WithParamInterf
   }
 };
 
-TEST_P(BulkApplicationTest, FadeInEndsInvisibleInOneUpdate) {
+// Motions as the scripts and the system use them, each applied at once and played out frame by
+// frame: both must leave the object in the same state.
+TEST_P(BulkApplicationTest, EndsWhereThePlayedMotionEnds) {
+  struct Keyframe {
+    int frame;
+    const char* keyword;
+    double value;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Keyframe> keys;
+  };
+  const Case cases[] = {
+      {"fade-in", {{0, "A", 0}, {0, "VA", 0}, {10, "VA", 0.03}, {20, "END", 0}}},
+      {"slow fade-in",
+       {{0, "A", 0}, {0, "AMAX", 1}, {0, "VA", 0}, {10, "VA", 0.004}, {20, "END", 0}}},
+      {"fade-out", {{0, "A", 1}, {0, "VA", 0}, {10, "VA", -0.03}, {20, "END", 0}}},
+      {"hide", {{0, "A", 0}, {0, "VA", 0}, {10, "END", 0}}},
+      {"fade to half, then stop",
+       {{0, "AMAX", 0.5}, {0, "VA", 0.1}, {5, "VA", 0}, {6, "AMAX", 1}, {9, "END", 0}}},
+      {"grow to natural size",
+       {{0, "WMAX", 1}, {0, "W", 0}, {0, "VW", 0.25}, {0, "A", 1}, {10, "W", 1}, {20, "END", 0}}},
+      {"move and redden", {{0, "VX", 2}, {0, "VR", -0.25}, {3, "END", 0}}},
+      {"real-time slide",
+       {{0, "REALTIME", 1}, {0, "VX", 3}, {0, "VA", 0.05}, {4, "VY", 1}, {10, "END", 0}}},
+  };
+  for (const Case& c : cases) {
+    Motion played;
+    motion.keyframeList.entries.clear();
+    for (const Keyframe& k : c.keys) {
+      Key(k.frame, k.keyword, k.value);
+      played.keyframeList.Add(k.frame, FindMotionKeyword(k.keyword), k.value);
+    }
+    MotionObject reference;
+    reference.StartMotion(&played.keyframeList);
+    for (int i = 0; i < 1000 && !reference.IsFinished(); ++i) reference.Update();
+    ASSERT_TRUE(reference.IsFinished()) << c.name;
+
+    object.ResetParameters();
+    StartBulk();
+    object.Update();
+    EXPECT_TRUE(object.IsFinished()) << c.name;
+    for (const DoubleField& f : motion_test::AllDoubleFields()) {
+      EXPECT_DOUBLE_EQ(reference.*f.member, object.*f.member) << c.name << ": " << f.name;
+    }
+  }
+}
+
+TEST_P(BulkApplicationTest, AFadeInIsFullyVisibleAndAFadeOutHidden) {
   FadeIn();
   StartBulk();
   object.Update();
   EXPECT_TRUE(object.IsFinished());
-  EXPECT_EQ(object.A, 0.0);  // VA := 0.03 is taken as 0 here
-  EXPECT_EQ(object.VA, 0.0);
-}
+  EXPECT_EQ(object.A, 1.0);
 
-TEST_P(BulkApplicationTest, FadeOutStaysVisible) {
+  motion.keyframeList.entries.clear();
   Key(0, "A", 1.0);
   Key(0, "VA", 0.0);
   Key(10, "VA", -0.03);
   Key(20, "END", 0.0);
+  Start();
+  object.Update();
+  EXPECT_TRUE(object.IsFinished());
+  EXPECT_EQ(object.A, 0.0);
+}
+
+TEST_P(BulkApplicationTest, AMovementTooSlowToSettleIsLeftMoving) {
+  // It would take two thousand million steps to reach its bound.
+  Key(0, "VX", 1e-6);
+  Key(0, "A", 1.0);
+  Key(1, "END", 0.0);
   StartBulk();
   object.Update();
   EXPECT_TRUE(object.IsFinished());
   EXPECT_EQ(object.A, 1.0);
-  EXPECT_EQ(object.VA, 0.0);
-}
-
-TEST_P(BulkApplicationTest, OnlyTheAlphaVelocityIsDropped) {
-  Key(0, "VR", -0.25);
-  Key(0, "VX", 2.0);
-  Key(3, "END", 0.0);
-  StartBulk();
-  object.Update();
-  EXPECT_EQ(object.VR, -0.25);
-  EXPECT_EQ(object.R, 0.75);
-  EXPECT_EQ(object.X, 2.0);
+  EXPECT_GT(object.X, 0.0);
+  EXPECT_LT(object.X, 1.0);
+  EXPECT_EQ(object.VX, 1e-6);
 }
 
 TEST_P(BulkApplicationTest, JumpsAreFollowed) {
@@ -122,14 +173,17 @@ INSTANTIATE_TEST_SUITE_P(Modes, BulkApplicationTest, ::testing::Values(Bulk::Ins
 class InstantTest : public MotionTest {};
 
 TEST_F(InstantTest, SetMidMotionFinishesFromTheCurrentFrame) {
-  FadeIn();
+  Key(0, "X", 5.0);
+  Key(10, "Y", 3.0);
+  Key(20, "END", 0.0);
   Start();
   object.Update();  // frame 0 normally
-  object.A = 0.4;
+  object.X = 7.0;
   object.instant = 1;
   object.Update();
   EXPECT_TRUE(object.IsFinished());
-  EXPECT_EQ(object.A, 0.4);  // frame 0 is not applied again
+  EXPECT_EQ(object.X, 7.0);  // frame 0 is not applied again
+  EXPECT_EQ(object.Y, 3.0);
 }
 
 }  // namespace
