@@ -102,6 +102,11 @@ void ApplyKeyChange(const KeyChange& change);
 bool AsyncKeyDown(int vk);
 void ResetKeyboardState();
 
+// ---- end signals (end_signals.cpp) ----------------------------------------------------------
+// Turns SIGINT and SIGTERM into a request to end, taken once by TakeEndSignal.
+void CatchEndSignals();
+bool TakeEndSignal();
+
 // ---- the rest ---------------------------------------------------------------------------------
 void ResetMessageBoxes();
 void ResetInputMethod();
