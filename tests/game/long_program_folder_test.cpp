@@ -33,7 +33,8 @@ TEST(LongProgramFolderTest, TheProgramRunsInItsOwnFolder) {
   auto settingsFolders = [&] {
     std::vector<fs::path> found;
     for (const auto& entry : fs::recursive_directory_iterator(scratch.Root()))
-      if (entry.is_directory() && entry.path().filename() == "config") found.push_back(entry.path());
+      if (entry.is_directory() && entry.path().filename() == "config")
+        found.push_back(entry.path());
     return found;
   };
   EXPECT_TRUE(game_test::WaitUntil([&] { return !settingsFolders().empty(); }, 60));

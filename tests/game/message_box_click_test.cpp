@@ -41,40 +41,53 @@ std::string Output(const std::string& command) {
   return text;
 }
 
-// Waits up to 20 s for the top-level window named `caption` and clicks its second button ("No"
-// of Yes/No) with the pointer, as a player does (`clicks` is xdotool's click command); false
-// when no box came. SDL's box for the X
-// server lays out two short buttons side by side at its foot, 80 pixels wide with 10 between
-// them, centred, their middles 27 pixels above the box's lower edge.
+// Where the top-level window named `caption` is, or false when there is none.
+bool FindWindow(const std::string& caption, int* x, int* y, int* width, int* height) {
+  const std::string tree = Output("xwininfo -root -children 2>/dev/null");
+  const size_t at = tree.find("\"" + caption + "\"");
+  if (at == std::string::npos) return false;
+  const size_t size = tree.find(")", at);
+  return size != std::string::npos &&
+         std::sscanf(tree.c_str() + size + 1, " %dx%d+%d+%d", width, height, x, y) == 4;
+}
+
+// Waits up to 20 s for the box captioned `caption` and clicks its second button ("No" of Yes/No)
+// with the pointer, as a player does (`clicks` is xdotool's click command), again while the box
+// stays (a busy machine may show it before it reads input); false when no box came or the clicks
+// did not close it, which then closes with Escape so that the program goes on. SDL's box for
+// the X server lays out two short buttons side by side at its foot, 80 pixels wide with 10
+// between them, centred, their middles 27 pixels above the box's lower edge.
 bool ClickSecondButton(const std::string& caption, const std::string& clicks) {
   int x = 0, y = 0, width = 0, height = 0;
-  for (int tries = 0; tries < 200 && width == 0; ++tries) {
-    const std::string tree = Output("xwininfo -root -children 2>/dev/null");
-    const size_t at = tree.find("\"" + caption + "\"");
-    if (at != std::string::npos) {
-      const size_t size = tree.find(")", at);
-      if (size != std::string::npos &&
-          std::sscanf(tree.c_str() + size + 1, " %dx%d+%d+%d", &width, &height, &x, &y) != 4)
-        width = 0;
-    }
-    if (width == 0) usleep(100 * 1000);
+  bool found = false;
+  for (int tries = 0; tries < 200 && !found; ++tries) {
+    found = FindWindow(caption, &x, &y, &width, &height);
+    if (!found) usleep(100 * 1000);
   }
-  if (width == 0) return false;
-  usleep(300 * 1000);  // the box is drawn and waits for input
-  const int noX = x + width / 2 + 45, noY = y + height - 27;
-  return std::system(("xdotool mousemove " + std::to_string(noX) + " " + std::to_string(noY) +
-                      " sleep 0.1 " + clicks)
-                         .c_str()) == 0;
+  if (!found) return false;
+  const std::string click = "xdotool mousemove " + std::to_string(x + width / 2 + 45) + " " +
+                            std::to_string(y + height - 27) + " sleep 0.1 " + clicks;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    usleep(300 * 1000);  // the box is drawn and waits for input
+    if (std::system(click.c_str()) != 0) break;
+    for (int wait = 0; wait < 20; ++wait) {
+      if (!FindWindow(caption, &x, &y, &width, &height)) return true;
+      usleep(100 * 1000);
+    }
+  }
+  std::system("xdotool key Escape");
+  return false;
 }
 
 TEST(MessageBoxClick, TheClickThatAnswersABoxGoesNoFurther) {
   if (std::getenv(kChildVariable)) GTEST_SKIP() << "inside the child";
-  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "no xdotool";
+  if (std::system("command -v xdotool xwininfo >/dev/null") != 0)
+    GTEST_SKIP() << "no xdotool or xwininfo";
   test_support::XvfbServer server;
   if (server.Display().empty()) GTEST_SKIP() << "Xvfb could not start";
   std::string output;
-  const int status =
-      test_support::RunTestChild(server.Display(), "MessageBoxClickChild.*", kChildVariable, &output);
+  const int status = test_support::RunTestChild(server.Display(), "MessageBoxClickChild.*",
+                                                kChildVariable, &output);
   EXPECT_EQ(status, 0) << output;
   EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }
@@ -122,9 +135,8 @@ TEST(MessageBoxClickChild, DISABLED_NoOnTheOverwriteQuestionWritesNothing) {
       d.Step(1);
       ASSERT_EQ(std::system("xdotool mouseup 1"), 0);
       usleep(200 * 1000);
-      std::thread player([&] {
-        answered = ClickSecondButton(reinterpret_cast<const char*>(u8"確認"), c.clicks);
-      });
+      std::thread player(
+          [&] { answered = ClickSecondButton(reinterpret_cast<const char*>(u8"確認"), c.clicks); });
       d.Step(3);
       player.join();
       d.Step(5);

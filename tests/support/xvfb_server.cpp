@@ -19,8 +19,8 @@ XvfbServer::XvfbServer(const std::vector<std::string>& extraArguments) {
   int fds[2];
   if (pipe(fds) != 0) return;
   const std::string fd = std::to_string(fds[1]);
-  std::vector<std::string> arguments = {kXvfb, "-displayfd", fd, "-screen", "0", "1024x768x24",
-                                        "-nolisten", "tcp"};
+  std::vector<std::string> arguments = {kXvfb, "-displayfd",  fd,          "-screen",
+                                        "0",   "1024x768x24", "-nolisten", "tcp"};
   arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
