@@ -16,6 +16,7 @@
 #include "game/game_application.h"
 #include "game/screen_mode.h"
 #include "game/screens/save_load_frame.h"
+#include "graphics/layer_group.h"
 #include "platform/testing/platform.h"
 #include "screen_journey.h"
 #include "support/game_driver.h"
@@ -111,6 +112,9 @@ TEST(MessageBoxClickChild, DISABLED_NoOnTheOverwriteQuestionWritesNothing) {
       ASSERT_TRUE(screen_journey::ReachTitle(d));
       auto openSave = [&] {
         d.Do([] {
+          // The title goes as when the player leaves it.
+          delete theApp.titleLayers;
+          theApp.titleLayers = nullptr;
           theApp.screenMode = ScreenMode::Save;
           theApp.screenPhase = ScreenPhase::Enter;
           theApp.saveLoadReturnMode = ScreenMode::Title;
