@@ -8,6 +8,8 @@ namespace {
 constexpr int kDeadZone = 200;     // of the controller axis range below
 constexpr LONG kAxisLimit = 1000;  // axes report -1000 to 1000
 constexpr float kFullTravel = 600.0f;
+// Key events kept between two reads: far more than a frame's worth of typing.
+constexpr DWORD kKeyBufferSize = 64;
 
 // The keys of each direction and button; 0 where a slot has only one key.
 struct KeyPair {
@@ -29,9 +31,15 @@ constexpr KeyPair kButtonKeys[kInputButtonCount] = {
 // Controller buttons 0 to 3 stand for the first four buttons.
 constexpr int kControllerButtons = 4;
 
-bool Down(const BYTE (&keys)[256], KeyPair pair) {
-  return (keys[pair.first] & 0x80) || (pair.second && (keys[pair.second] & 0x80));
+bool Down(const BYTE (&keys)[256], const bool (&swallowed)[256], BYTE dik) {
+  return (keys[dik] & 0x80) && !swallowed[dik];
 }
+
+bool Down(const BYTE (&keys)[256], const bool (&swallowed)[256], KeyPair pair) {
+  return Down(keys, swallowed, pair.first) || (pair.second && Down(keys, swallowed, pair.second));
+}
+
+bool IsEnterKey(BYTE dik) { return dik == DIK_RETURN || dik == DIK_NUMPADENTER; }
 
 // A change of state sets trig; a press sets down and clears up, a release the other way round.
 void Follow(bool now, BYTE& trig, BYTE& held, BYTE& up, BYTE& down) {
@@ -67,6 +75,13 @@ InputManager::InputManager(HWND window) {
     ReleaseDevices();
     return;
   }
+  // Without a buffer the keyboard is still read as a state; only taps between reads are lost.
+  DIPROPDWORD bufferSize = {};
+  bufferSize.diph.dwSize = sizeof bufferSize;
+  bufferSize.diph.dwHeaderSize = sizeof bufferSize.diph;
+  bufferSize.diph.dwHow = DIPH_DEVICE;
+  bufferSize.dwData = kKeyBufferSize;
+  keyboard->SetProperty(DIPROP_BUFFERSIZE, &bufferSize.diph);
   SetUpControllers(window);
 }
 
@@ -122,13 +137,53 @@ BOOL CALLBACK InputManager::SetAxisRangeProc(LPCDIDEVICEOBJECTINSTANCEA object, 
   return DIENUM_CONTINUE;
 }
 
-bool InputManager::ReadKeyboard(Pressed& pressed) {
-  BYTE keys[256];
+// An Enter key that goes down while Alt is held is swallowed until it comes up again.
+void InputManager::FollowKey(BYTE dik, bool down) {
+  if (down && !(keys_[dik] & 0x80) && IsEnterKey(dik) &&
+      ((keys_[DIK_LMENU] | keys_[DIK_RMENU]) & 0x80))
+    swallowed_[dik] = true;
+  if (!down) swallowed_[dik] = false;
+  keys_[dik] = down ? 0x80 : 0;
+}
+
+InputManager::Pressed InputManager::SlotsOfKeys() const {
+  Pressed slots;
+  for (int i = 0; i < kInputDirectionCount; ++i)
+    slots.dir[i] = Down(keys_, swallowed_, kDirectionKeys[i]);
+  for (int i = 0; i < kInputButtonCount; ++i)
+    slots.btn[i] = Down(keys_, swallowed_, kButtonKeys[i]);
+  return slots;
+}
+
+// The buffered events are replayed over the keys as last read, in order, to find the slots
+// that changed and changed back; the state read last has the final word (the buffer may have
+// overflowed, or the device may have been away).
+bool InputManager::ReadKeyboard(Pressed& pressed, Pressed& passed) {
+  BYTE state[256];
   if (!keyboard || FAILED(keyboard->Acquire()) ||
-      FAILED(keyboard->GetDeviceState(sizeof keys, keys)))
+      FAILED(keyboard->GetDeviceState(sizeof state, state)))
     return false;
-  for (int i = 0; i < kInputDirectionCount; ++i) pressed.dir[i] = Down(keys, kDirectionKeys[i]);
-  for (int i = 0; i < kInputButtonCount; ++i) pressed.btn[i] = Down(keys, kButtonKeys[i]);
+  const Pressed before = SlotsOfKeys();
+  DIDEVICEOBJECTDATA events[kKeyBufferSize];
+  DWORD count = kKeyBufferSize;
+  if (FAILED(keyboard->GetDeviceData(sizeof events[0], events, &count, 0))) count = 0;
+  Pressed changed;
+  for (DWORD e = 0; e < count && e < kKeyBufferSize; ++e) {
+    if (events[e].dwOfs > 255) continue;
+    FollowKey(static_cast<BYTE>(events[e].dwOfs), (events[e].dwData & 0x80) != 0);
+    const Pressed slots = SlotsOfKeys();
+    for (int i = 0; i < kInputDirectionCount; ++i) changed.dir[i] |= slots.dir[i] != before.dir[i];
+    for (int i = 0; i < kInputButtonCount; ++i) changed.btn[i] |= slots.btn[i] != before.btn[i];
+  }
+  for (int dik = 0; dik < 256; ++dik) {
+    const bool down = (state[dik] & 0x80) != 0;
+    if (down != ((keys_[dik] & 0x80) != 0)) FollowKey(static_cast<BYTE>(dik), down);
+  }
+  pressed = SlotsOfKeys();
+  for (int i = 0; i < kInputDirectionCount; ++i)
+    passed.dir[i] = changed.dir[i] && pressed.dir[i] == before.dir[i];
+  for (int i = 0; i < kInputButtonCount; ++i)
+    passed.btn[i] = changed.btn[i] && pressed.btn[i] == before.btn[i];
   return true;
 }
 
@@ -138,8 +193,8 @@ void InputManager::Update() {
   ClearEdges();
   KeyRecord& record = records[0];
 
-  Pressed keys;
-  bool keyboardRead = ReadKeyboard(keys);
+  Pressed keys, passed;
+  bool keyboardRead = ReadKeyboard(keys, passed);
   if (keyboardRead)
     lastKeys_ = keys;
   else
@@ -165,10 +220,26 @@ void InputManager::Update() {
   }
   if (!keyboardRead && !controllerRead) return;
 
+  // One change per slot and frame: the second half of a tap waits for the next frame. A key
+  // that went through a change and back counts only where no controller holds the slot.
+  auto follow = [](bool now, bool key, bool passed, bool& owed, BYTE& trig, BYTE& held, BYTE& up,
+                   BYTE& down) {
+    if (owed) {
+      owed = false;
+      Follow(held == 0, trig, held, up, down);
+    } else if (now != (held != 0)) {
+      Follow(now, trig, held, up, down);
+    } else if (passed && now == key) {
+      Follow(!now, trig, held, up, down);
+      owed = true;
+    }
+  };
   for (int i = 0; i < kInputDirectionCount; ++i)
-    Follow(now.dir[i], record.dirTrig[i], record.dirHeld[i], record.dirUp[i], record.dirDown[i]);
+    follow(now.dir[i], keys.dir[i], passed.dir[i], owed_.dir[i], record.dirTrig[i],
+           record.dirHeld[i], record.dirUp[i], record.dirDown[i]);
   for (int i = 0; i < kInputButtonCount; ++i)
-    Follow(now.btn[i], record.btnTrig[i], record.btnHeld[i], record.btnUp[i], record.btnDown[i]);
+    follow(now.btn[i], keys.btn[i], passed.btn[i], owed_.btn[i], record.btnTrig[i],
+           record.btnHeld[i], record.btnUp[i], record.btnDown[i]);
 
   auto changed = [&record](InputDirection direction) {
     return record.dirTrig[static_cast<int>(direction)] ? 1.0f : 0.0f;

@@ -15,6 +15,7 @@
 #define DI_PROPNOEFFECT S_FALSE
 #define DI_NOTATTACHED S_FALSE
 #define DI_POLLEDDEVICE (static_cast<HRESULT>(0x00000002L))
+#define DI_BUFFEROVERFLOW S_FALSE  // buffered data: events after the buffer filled were lost
 
 #define DIERR_OLDDIRECTINPUTVERSION (static_cast<HRESULT>(0x8007047EL))
 #define DIERR_BETADIRECTINPUTVERSION (static_cast<HRESULT>(0x80070481L))
@@ -37,6 +38,7 @@
 #define DIERR_READONLY (static_cast<HRESULT>(0x80070005L))
 #define DIERR_HANDLEEXISTS (static_cast<HRESULT>(0x80070005L))
 #define DIERR_UNPLUGGED (static_cast<HRESULT>(0x80040209L))
+#define DIERR_NOTBUFFERED (static_cast<HRESULT>(0x80040207L))
 
 // ---- enumeration ------------------------------------------------------------------------------
 #define DIENUM_STOP 0
@@ -200,9 +202,31 @@ typedef struct DIPROPRANGE {
 } DIPROPRANGE, *LPDIPROPRANGE;
 typedef const DIPROPRANGE* LPCDIPROPRANGE;
 
+// DIPROP_BUFFERSIZE: how many events the device keeps for GetDeviceData (0, the start: none).
+typedef struct DIPROPDWORD {
+  DIPROPHEADER diph;
+  DWORD dwData;
+} DIPROPDWORD, *LPDIPROPDWORD;
+typedef const DIPROPDWORD* LPCDIPROPDWORD;
+
 // Without a DIPROP_RANGE, controller axes report 0 to 65535.
 #define DIPROPRANGE_NOMIN (static_cast<LONG>(0x80000000L))
 #define DIPROPRANGE_NOMAX (static_cast<LONG>(0x7FFFFFFFL))
+
+// ---- buffered data ----------------------------------------------------------------------------
+// One event of GetDeviceData: the object's offset in the data format (for the keyboard, the DIK
+// code), its new value (a key: 0x80 pressed, 0 released), the time in milliseconds and a number
+// that grows with every event of every device, so that events of two devices can be ordered.
+typedef struct DIDEVICEOBJECTDATA {
+  DWORD dwOfs;
+  DWORD dwData;
+  DWORD dwTimeStamp;
+  DWORD dwSequence;
+  UINT_PTR uAppData;
+} DIDEVICEOBJECTDATA, *LPDIDEVICEOBJECTDATA;
+typedef const DIDEVICEOBJECTDATA* LPCDIDEVICEOBJECTDATA;
+
+#define DIGDD_PEEK 0x00000001  // GetDeviceData leaves the events in the buffer
 
 // ---- instances --------------------------------------------------------------------------------
 typedef struct DIDEVICEINSTANCEA {
@@ -283,6 +307,10 @@ struct IDirectInputDevice8A : IUnknown {
   virtual HRESULT Unacquire() = 0;
   virtual HRESULT Poll() = 0;
   virtual HRESULT GetDeviceState(DWORD size, LPVOID data) = 0;
+  // The events buffered since the last call, oldest first: *count in, the number taken out.
+  // A null array takes (or, with DIGDD_PEEK, counts) them without copying.
+  virtual HRESULT GetDeviceData(DWORD objectSize, LPDIDEVICEOBJECTDATA data, LPDWORD count,
+                                DWORD flags) = 0;
 };
 
 struct IDirectInput8A : IUnknown {

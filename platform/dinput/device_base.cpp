@@ -79,6 +79,7 @@ HRESULT DeviceBase::Acquire() {
   }
   if (acquired_) return DI_NOEFFECT;
   acquired_ = true;
+  AcquisitionStarted();
   return DI_OK;
 }
 
@@ -111,6 +112,16 @@ HRESULT DeviceBase::GetDeviceState(DWORD size, LPVOID data) {
   if (FAILED(result)) return result;
   ReadState(data);
   return DI_OK;
+}
+
+HRESULT DeviceBase::GetDeviceData(DWORD objectSize, LPDIDEVICEOBJECTDATA data, LPDWORD count,
+                                  DWORD flags) {
+  if (!count || objectSize != sizeof(DIDEVICEOBJECTDATA) || (flags & ~DWORD{DIGDD_PEEK}))
+    return DIERR_INVALIDPARAM;
+  if (!format_) return DIERR_NOTACQUIRED;
+  HRESULT result = CheckDelivering();
+  if (FAILED(result)) return result;
+  return TakeEvents(data, count, flags);
 }
 
 }  // namespace platform::dinput

@@ -18,6 +18,9 @@ class DeviceBase : public detail::RefCounted<IDirectInputDevice8A> {
   HRESULT Acquire() override;
   HRESULT Unacquire() override;
   HRESULT GetDeviceState(DWORD size, LPVOID data) override;
+  // The argument and acquisition checks of every device; the events come from TakeEvents.
+  HRESULT GetDeviceData(DWORD objectSize, LPDIDEVICEOBJECTDATA data, LPDWORD count,
+                        DWORD flags) override;
 
  protected:
   // The device keeps its DirectInput object alive until it is released itself.
@@ -33,6 +36,12 @@ class DeviceBase : public detail::RefCounted<IDirectInputDevice8A> {
   virtual HRESULT InjectedFailure(testing::ControllerCall) const { return DI_OK; }
   // Fills the whole state, NativeFormat()->dwDataSize bytes.
   virtual void ReadState(void* data) = 0;
+  // Moves up to *count buffered events, oldest first, into data (null: nowhere), leaving them
+  // in the buffer for DIGDD_PEEK; *count becomes the number taken. A device without a buffer
+  // answers DIERR_NOTBUFFERED.
+  virtual HRESULT TakeEvents(LPDIDEVICEOBJECTDATA, LPDWORD, DWORD) { return DIERR_NOTBUFFERED; }
+  // Called when an acquisition begins.
+  virtual void AcquisitionStarted() {}
 
   // DI_OK while the device may deliver data; otherwise the acquisition ends, as it did on
   // Windows when the window lost the focus or the device went away, and the result tells why.
@@ -40,6 +49,9 @@ class DeviceBase : public detail::RefCounted<IDirectInputDevice8A> {
   // True when an object of the DIDFT_ type bits `type` is wanted by the EnumObjects flags.
   static bool WantsObject(DWORD flags, DWORD type);
   bool acquired() const { return acquired_; }
+  // True while the device is acquired and may deliver (its window in front for the foreground
+  // level); input that arrives otherwise is not buffered.
+  bool Delivering() const { return acquired_ && (Background() || WindowInFront()); }
 
  private:
   bool Background() const { return (flags_ & DISCL_BACKGROUND) != 0; }

@@ -1,7 +1,9 @@
 #include "platform/dinput/keyboard_device.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 
 #include "platform/dinput/device_base.h"
 #include "platform/dinput/keyboard_table.h"
@@ -10,10 +12,20 @@
 namespace platform::dinput {
 namespace {
 
-class KeyboardDevice final : public DeviceBase {
+// Besides the state, the keyboard keeps buffered data once DIPROP_BUFFERSIZE gives it a buffer:
+// each key that goes down or up while the device delivers becomes one event, so that a key
+// pressed and released between two reads is still seen. When the buffer is full, newer events
+// are lost and the next read reports DI_BUFFEROVERFLOW; a new acquisition starts it empty.
+class KeyboardDevice final : public DeviceBase, private KeyListener {
  public:
-  explicit KeyboardDevice(IUnknown* owner) : DeviceBase(owner) { RetainKeyboardTable(); }
-  ~KeyboardDevice() override { ReleaseKeyboardTable(); }
+  explicit KeyboardDevice(IUnknown* owner) : DeviceBase(owner) {
+    RetainKeyboardTable();
+    AddKeyListener(this);
+  }
+  ~KeyboardDevice() override {
+    RemoveKeyListener(this);
+    ReleaseKeyboardTable();
+  }
 
   // Every key is a push button whose instance and offset are its DIK code.
   HRESULT EnumObjects(LPDIENUMDEVICEOBJECTSCALLBACKA callback, LPVOID context,
@@ -33,9 +45,19 @@ class KeyboardDevice final : public DeviceBase {
     return DI_OK;
   }
 
-  // The keyboard has no properties that the game sets.
-  HRESULT SetProperty(REFGUID, LPCDIPROPHEADER header) override {
-    return header ? DIERR_UNSUPPORTED : DIERR_INVALIDPARAM;
+  // The buffer size is the one property of the keyboard; it is set for the whole device and
+  // not while the device is acquired.
+  HRESULT SetProperty(REFGUID property, LPCDIPROPHEADER header) override {
+    if (!header) return DIERR_INVALIDPARAM;
+    if (&property != &DIPROP_BUFFERSIZE) return DIERR_UNSUPPORTED;
+    if (header->dwSize != sizeof(DIPROPDWORD) || header->dwHeaderSize != sizeof(DIPROPHEADER) ||
+        header->dwHow != DIPH_DEVICE || header->dwObj != 0)
+      return DIERR_INVALIDPARAM;
+    if (acquired()) return DIERR_ACQUIRED;
+    bufferSize_ = reinterpret_cast<const DIPROPDWORD*>(header)->dwData;
+    buffer_.clear();
+    overflowed_ = false;
+    return DI_OK;
   }
 
   // The table is always current: nothing to poll.
@@ -52,6 +74,38 @@ class KeyboardDevice final : public DeviceBase {
     CopyKeyboardTable(keys);
     std::memcpy(data, keys, sizeof keys);
   }
+
+  HRESULT TakeEvents(LPDIDEVICEOBJECTDATA data, LPDWORD count, DWORD flags) override {
+    if (bufferSize_ == 0) return DIERR_NOTBUFFERED;
+    const size_t taken = std::min<size_t>(*count, buffer_.size());
+    if (data) std::copy_n(buffer_.begin(), taken, data);
+    *count = static_cast<DWORD>(taken);
+    const bool overflowed = overflowed_;
+    if (!(flags & DIGDD_PEEK)) {
+      buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(taken));
+      overflowed_ = false;
+    }
+    return overflowed ? DI_BUFFEROVERFLOW : DI_OK;
+  }
+
+  void AcquisitionStarted() override {
+    buffer_.clear();
+    overflowed_ = false;
+  }
+
+ private:
+  void OnKeyChange(BYTE dik, bool down, DWORD timeMs, DWORD sequence) override {
+    if (bufferSize_ == 0 || !Delivering()) return;
+    if (buffer_.size() >= bufferSize_) {
+      overflowed_ = true;
+      return;
+    }
+    buffer_.push_back({dik, down ? 0x80u : 0u, timeMs, sequence, 0});
+  }
+
+  DWORD bufferSize_ = 0;
+  std::deque<DIDEVICEOBJECTDATA> buffer_;
+  bool overflowed_ = false;
 };
 
 }  // namespace

@@ -1,5 +1,10 @@
 // The message pump's SDL side: every waiting SDL event is shown to the observers and then becomes
 // window messages. Mouse moves that follow each other are merged into one WM_MOUSEMOVE.
+//
+// A button release reaches a window only after its press did: a release whose press went to
+// another window (a message box among them) is no click of ours. For the double-click time
+// after a message box closed, presses are dropped as well (and so their releases): the second
+// click of a player who double-clicks a box's button lands where the box was.
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -23,6 +28,8 @@ Observers& TheObservers() {
 
 std::mutex pointerLock;
 PointerState pointer;
+// SDL ticks until which button presses are dropped (see above); 0: none are.
+Uint32 quietUntil = 0;
 
 void ShowToObservers(const SDL_Event& event) {
   std::vector<std::pair<int, EventObserver>> list;
@@ -128,6 +135,7 @@ class Pump {
     HWND hwnd = TargetOf(button.windowID);
     bool down = button.type == SDL_MOUSEBUTTONDOWN;
     NotePointer(hwnd, button.x, button.y);
+    if (!TakesButton(button.button, down, button.timestamp)) return;
     NoteButton(button.button, down);
     UINT message;
     switch (button.button) {
@@ -139,6 +147,19 @@ class Pump {
     if (hwnd)
       PostInputMessage(hwnd, message, MouseKeyFlags(),
                        PointParam(ClientPoint(hwnd, button.x, button.y)));
+  }
+
+  // False for a release whose press was not taken, and for a press in the quiet time after a
+  // message box.
+  static bool TakesButton(Uint8 button, bool down, Uint32 timestamp) {
+    std::lock_guard guard(pointerLock);
+    if (!down) return (pointer.sdlButtons & SDL_BUTTON(button)) != 0;
+    if (quietUntil == 0) return true;
+    if (SDL_TICKS_PASSED(timestamp, quietUntil)) {
+      quietUntil = 0;
+      return true;
+    }
+    return false;
   }
 
   // The wheel message carries the pointer in screen coordinates.
@@ -247,6 +268,15 @@ bool SdlEventsWaiting() {
          SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
 }
 
+void DropInputOfMessageBox() {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP);
+  std::lock_guard guard(pointerLock);
+  quietUntil = SDL_GetTicks() + kDoubleClickMs;
+  if (quietUntil == 0) quietUntil = 1;
+}
+
 PointerState LastPointer() {
   std::lock_guard guard(pointerLock);
   return pointer;
@@ -257,6 +287,7 @@ void ResetInputEvents() {
   {
     std::lock_guard guard(pointerLock);
     pointer = {};
+    quietUntil = 0;
   }
   ResetKeyboardState();
 }

@@ -100,6 +100,9 @@ bool ShowWithSdl(HWND owner, const std::string& text, const std::string& caption
                             nullptr};
   int pressed = -1;
   if (SDL_ShowMessageBox(&box, &pressed) != 0) return false;
+  // The owner takes no input while a modal box is up, and the click that answered the box is
+  // the box's alone.
+  DropInputOfMessageBox();
   // Closing the box counts as its Escape button, or as the first one where Escape does nothing.
   if (pressed < 0) pressed = buttons.list[buttons.escape >= 0 ? buttons.escape : 0].id;
   *answer = pressed;

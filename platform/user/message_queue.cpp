@@ -63,10 +63,18 @@ DWORD KindOf(UINT message) {
   return QS_POSTMESSAGE | QS_ALLPOSTMESSAGE;
 }
 
+// A request to end from outside the program becomes the quit, as PostQuitMessage(0) makes it.
+void TakeEndRequest(Queue& queue) {
+  if (!TakeEndSignal()) return;
+  queue.quitPending = true;
+  queue.quitCode = 0;
+}
+
 // True when a message that the filter takes is queued, or the quit is pending.
 bool HasMatching(HWND hwnd, UINT filterMin, UINT filterMax) {
   auto& queue = TheQueue();
   std::lock_guard guard(queue.lock);
+  TakeEndRequest(queue);
   if (queue.quitPending) return true;
   for (auto& entry : queue.entries)
     if (Matches(entry.msg, hwnd, filterMin, filterMax)) return true;
@@ -78,6 +86,7 @@ bool HasMatching(HWND hwnd, UINT filterMin, UINT filterMax) {
 bool TakeMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, bool remove) {
   auto& queue = TheQueue();
   std::unique_lock guard(queue.lock);
+  TakeEndRequest(queue);
   for (auto it = queue.entries.begin(); it != queue.entries.end(); ++it) {
     if (!Matches(it->msg, hwnd, filterMin, filterMax)) continue;
     *msg = it->msg;
@@ -159,6 +168,7 @@ bool QueueHasMessages(unsigned wakeMask) {
   {
     auto& queue = TheQueue();
     std::lock_guard guard(queue.lock);
+    TakeEndRequest(queue);
     if (queue.quitPending && (wakeMask & (QS_POSTMESSAGE | QS_ALLPOSTMESSAGE))) return true;
     for (auto& entry : queue.entries)
       if (KindOf(entry.msg.message) & wakeMask) return true;

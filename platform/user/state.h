@@ -92,6 +92,11 @@ struct PointerState {
 };
 PointerState LastPointer();
 void ResetInputEvents();
+// The system's double-click time (the default of GetDoubleClickTime), in milliseconds.
+constexpr Uint32 kDoubleClickMs = 500;
+// After a message box that the user answered: drops the button presses and releases that SDL
+// holds, which were the box's, and the presses of the double-click time that follows.
+void DropInputOfMessageBox();
 
 // Virtual key of an SDL scancode (0 = none) and the left/right variant (0 = none).
 std::pair<BYTE, BYTE> VirtualKeyOf(SDL_Scancode scancode);
@@ -101,6 +106,11 @@ void ApplyAsyncKeyChange(const KeyChange& change);
 void ApplyKeyChange(const KeyChange& change);
 bool AsyncKeyDown(int vk);
 void ResetKeyboardState();
+
+// ---- end signals (end_signals.cpp) ----------------------------------------------------------
+// Turns SIGINT and SIGTERM into a request to end, taken once by TakeEndSignal.
+void CatchEndSignals();
+bool TakeEndSignal();
 
 // ---- the rest ---------------------------------------------------------------------------------
 void ResetMessageBoxes();

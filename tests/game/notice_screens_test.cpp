@@ -145,7 +145,7 @@ TEST(NoticeScreensTest, TheHeldLogoShowsItsPictureFromTheArchive) {
 struct SkipCase {
   const char* name;
   int mode;
-  enum Input { LeftClick, RightClick, MiddleClick, EnterTap, EnterHeld, SpaceTap } input;
+  enum Input { LeftClick, RightClick, MiddleClick, EnterTap, EnterHeld, SpaceTap, AltEnter } input;
   bool skips;
 };
 
@@ -163,6 +163,16 @@ TEST_P(NoticeSkipTest, OnlyALeftClickOrAnEnterReleaseSkips) {
       case SkipCase::LeftClick: d.Click(300, 200, 1); break;
       case SkipCase::RightClick: d.Click(300, 200, 3); break;
       case SkipCase::MiddleClick: d.Click(300, 200, 2); break;
+      case SkipCase::AltEnter:
+        // The display-mode toggle, a frame for each key change: its Enter is no release.
+        d.Key(SDL_SCANCODE_LALT, true, true);
+        d.Step(1);
+        d.Key(SDL_SCANCODE_RETURN, true, true);
+        d.Step(1);
+        d.Key(SDL_SCANCODE_RETURN, false, true);
+        d.Step(1);
+        d.Key(SDL_SCANCODE_LALT, false);
+        break;
       case SkipCase::EnterTap:
       case SkipCase::EnterHeld:
       case SkipCase::SpaceTap: {
@@ -209,6 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SkipCase{"LogoRightClick", ScreenMode::Logo, SkipCase::RightClick, false},
                       SkipCase{"LogoMiddleClick", ScreenMode::Logo, SkipCase::MiddleClick, false},
                       SkipCase{"LogoSpace", ScreenMode::Logo, SkipCase::SpaceTap, false},
+                      SkipCase{"LogoAltEnter", ScreenMode::Logo, SkipCase::AltEnter, false},
+                      SkipCase{"NoticeAltEnter", ScreenMode::Attention, SkipCase::AltEnter, false},
                       SkipCase{"NoticeLeftClick", ScreenMode::Attention, SkipCase::LeftClick, true},
                       SkipCase{"NoticeEnterRelease", ScreenMode::Attention, SkipCase::EnterTap, true},
                       SkipCase{"NoticeRightClick", ScreenMode::Attention, SkipCase::RightClick, false}),

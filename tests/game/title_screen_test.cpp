@@ -407,6 +407,42 @@ INSTANTIATE_TEST_SUITE_P(
                       PressCase{"EnterWithThePointerOutside", -1, -1, true, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Alt+Enter with the pointer resting on "new game": the display mode changes, and its Enter is
+// no click, whether the keys come a frame apart or all between two frames.
+TEST(TitleScreenTest, AltEnterClicksNoButton) {
+  for (bool quick : {false, true}) {
+    GameDriver driver;
+    int phase = 0, nextMode = 0, fullscreen = 0;
+    const int exitCode = driver.Run([&](GameDriver& d) {
+      ASSERT_TRUE(ReachTitle(d));
+      d.Do([] { theApp.titleNextMode = -1; });
+      d.MoveMouse(ButtonX(), ButtonY(0));
+      d.Step(1);
+      if (quick) {
+        d.TapKey(SDL_SCANCODE_RETURN, true);
+      } else {
+        d.Key(SDL_SCANCODE_LALT, true, true);
+        d.Step(1);
+        d.Key(SDL_SCANCODE_RETURN, true, true);
+        d.Step(2);
+        d.Key(SDL_SCANCODE_RETURN, false, true);
+        d.Step(1);
+        d.Key(SDL_SCANCODE_LALT, false);
+      }
+      d.Step(3);
+      d.Do([&] {
+        phase = theApp.screenPhase;
+        nextMode = theApp.titleNextMode;
+        fullscreen = theApp.fullscreen;
+      });
+    });
+    EXPECT_EQ(0, exitCode);
+    EXPECT_EQ(1, fullscreen) << quick;
+    EXPECT_EQ(ScreenPhase::Interact, phase) << quick;
+    EXPECT_EQ(-1, nextMode) << quick;
+  }
+}
+
 // The exit question, from Escape or from the end button, answered No: the title stays live with
 // its music.
 class TitleExitQuestionTest : public ::testing::TestWithParam<bool> {};

@@ -1,5 +1,6 @@
 #include "game_driver.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -298,10 +299,13 @@ void GameDriver::Click(int x, int y, int button) {
 void GameDriver::Key(int scancode, bool down, bool alt) {
   Do([=] { pt::InjectKey(scancode, down, alt); });
 }
+// With Alt, the left Alt key goes down first and up last, as a keyboard sends it.
 void GameDriver::TapKey(int scancode, bool alt) {
   Do([=] {
+    if (alt) pt::InjectKey(SDL_SCANCODE_LALT, true, true);
     pt::InjectKey(scancode, true, alt);
     pt::InjectKey(scancode, false, alt);
+    if (alt) pt::InjectKey(SDL_SCANCODE_LALT, false, false);
   });
 }
 void GameDriver::Wheel(int clicks) {

@@ -73,7 +73,8 @@ class GameDriver {
   void Release(int button, int x, int y);
   void Click(int x, int y, int button = 1);  // press and release before the next frame
   void Key(int scancode, bool down, bool alt = false);
-  void TapKey(int scancode, bool alt = false);  // down and up before the next frame
+  // Down and up before the next frame; with alt, inside a press and release of the left Alt key.
+  void TapKey(int scancode, bool alt = false);
   void Wheel(int clicks);
   // Posts a window message to the main window (for what no input device makes, such as a double
   // click on the caption).

@@ -45,11 +45,13 @@ struct Step {
   const char* flags;  // of the key's slot after the frame's poll
 };
 
-// Press, hold over frames, release, stay up, a tap between two polls (not seen), again.
+// Press, hold over frames, release, stay up, a tap between two polls (pressed in the next frame,
+// released in the one after), again.
 const Step kScript[] = {
     {Event::None, "...."},  {Event::Press, "TH.D"},   {Event::None, ".H.D"},
     {Event::None, ".H.D"},  {Event::Release, "T.U."}, {Event::None, "..U."},
-    {Event::Tap, "..U."},   {Event::Press, "TH.D"},   {Event::Release, "T.U."},
+    {Event::Tap, "TH.D"},   {Event::None, "T.U."},    {Event::None, "..U."},
+    {Event::Press, "TH.D"}, {Event::Release, "T.U."},
 };
 
 TEST_F(InputManagerTest, EveryMappedKeyGoesThroughTheEdges) {
@@ -100,6 +102,75 @@ TEST_F(InputManagerTest, TwoKeysOfOneButtonAreOneState) {
     Key(p.second, false);
     EXPECT_EQ(FlagsOf(Frame(), p.slot), "T.U.") << p.name << ": both up";
   }
+}
+
+// Key changes that cancel out between two polls: each slot still shows both halves, one frame
+// apiece, and a slot that changed for good between two polls shows the change at once.
+TEST_F(InputManagerTest, ChangesBetweenTwoPollsAreNotLost) {
+  using platform::testing::InjectKey;
+  Create();
+  Key(SDL_SCANCODE_SPACE, true);
+  EXPECT_EQ(FlagsOf(Frame(), Btn(InputButton::Space)), "TH.D");
+  // Space let go and pressed again, Up tapped, S tapped twice (one tap for the record).
+  InjectKey(SDL_SCANCODE_SPACE, false);
+  InjectKey(SDL_SCANCODE_UP, true);
+  InjectKey(SDL_SCANCODE_SPACE, true);
+  InjectKey(SDL_SCANCODE_UP, false);
+  InjectKey(SDL_SCANCODE_S, true);
+  InjectKey(SDL_SCANCODE_S, false);
+  InjectKey(SDL_SCANCODE_S, true);
+  InjectKey(SDL_SCANCODE_S, false);
+  EXPECT_EQ(Busy(Frame()), "d0:TH.D b1:T.U. b3:TH.D");
+  EXPECT_EQ(Busy(Frame()), "d0:T.U. b1:TH.D b3:T.U.") << "the second halves";
+  EXPECT_EQ(Busy(Frame()), "d0:..U. b1:.H.D b3:..U.");
+  Key(SDL_SCANCODE_SPACE, false);
+}
+
+// The Enter of Alt+Enter (the display-mode toggle) is no Enter press or release, whichever key
+// comes up first; an Enter pressed before Alt still counts.
+TEST_F(InputManagerTest, TheEnterOfAltEnterIsNoEnter) {
+  using platform::testing::InjectKey;
+  struct Case {
+    const char* name;
+    SDL_Scancode alt;
+    SDL_Scancode enter;
+    bool altUpFirst;
+    bool oneFrame;  // everything between two polls
+  } cases[] = {
+      {"left Alt, Return", SDL_SCANCODE_LALT, SDL_SCANCODE_RETURN, false, false},
+      {"right Alt, numpad Enter", SDL_SCANCODE_RALT, SDL_SCANCODE_KP_ENTER, false, false},
+      {"Alt let go first", SDL_SCANCODE_LALT, SDL_SCANCODE_RETURN, true, false},
+      {"a quick Alt+Enter", SDL_SCANCODE_LALT, SDL_SCANCODE_RETURN, false, true},
+      {"a quick one, Alt let go first", SDL_SCANCODE_LALT, SDL_SCANCODE_RETURN, true, true},
+  };
+  for (const Case& c : cases) {
+    Create();
+    std::string seen;
+    auto step = [&](SDL_Scancode key, bool down) {
+      InjectKey(key, down, true);
+      if (c.oneFrame) return;
+      seen += Busy(Frame());
+      seen += '|';
+    };
+    step(c.alt, true);
+    step(c.enter, true);
+    if (c.altUpFirst) step(c.alt, false);
+    step(c.enter, false);
+    if (!c.altUpFirst) step(c.alt, false);
+    for (int i = 0; i < 2; ++i) {
+      seen += Busy(Frame());
+      seen += '|';
+    }
+    EXPECT_EQ(seen.find_first_not_of('|'), std::string::npos) << c.name << ": " << seen;
+  }
+  Create();
+  Key(SDL_SCANCODE_RETURN, true);
+  EXPECT_EQ(FlagsOf(Frame(), Btn(InputButton::Enter)), "TH.D");
+  InjectKey(SDL_SCANCODE_LALT, true, true);
+  EXPECT_EQ(FlagsOf(Frame(), Btn(InputButton::Enter)), ".H.D");
+  InjectKey(SDL_SCANCODE_RETURN, false, true);
+  EXPECT_EQ(FlagsOf(Frame(), Btn(InputButton::Enter)), "T.U.") << "pressed before Alt";
+  InjectKey(SDL_SCANCODE_LALT, false);
 }
 
 TEST_F(InputManagerTest, KeysOutsideTheMapChangeNothing) {

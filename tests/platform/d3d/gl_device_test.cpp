@@ -11,56 +11,12 @@
 #include <string>
 
 #include "d3d_test_support.h"
+#include "support/xvfb_server.h"
 
 namespace d3d_test {
 namespace {
 
 const char kChildVariable[] = "SORVANE_D3D_GL_CHILD";
-const char kXvfb[] = "/usr/bin/Xvfb";
-
-// An Xvfb server on a free display number, stopped when this goes.
-class XvfbServer {
- public:
-  XvfbServer() {
-    if (access(kXvfb, X_OK) != 0) return;
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      int devnull = open("/dev/null", O_RDWR);
-      dup2(devnull, STDOUT_FILENO);
-      dup2(devnull, STDERR_FILENO);
-      std::string fd = std::to_string(fds[1]);
-      execl(kXvfb, kXvfb, "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-            "tcp", "+extension", "GLX", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    if (pid_ < 0) {
-      close(fds[0]);
-      return;
-    }
-    // Xvfb writes the display number once it accepts connections.
-    std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (!number.empty()) display_ = ":" + number;
-  }
-  ~XvfbServer() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  const std::string& Display() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
-
 // The X11, D-Bus and Mesa libraries keep allocations for the life of the process; when the tests
 // run under LeakSanitizer, the child names them so that only leaks of our own are reported.
 std::string WriteLeakSuppressions() {
@@ -106,7 +62,7 @@ int RunChild(const std::string& display, std::string* output) {
 
 TEST(OpenGlDevice, MatchesReferenceDeviceUnderXvfb) {
   if (std::getenv(kChildVariable)) GTEST_SKIP() << "inside the child";
-  XvfbServer server;
+  test_support::XvfbServer server({"+extension", "GLX"});
   if (server.Display().empty()) GTEST_SKIP() << "Xvfb could not start";
   std::string output;
   int status = RunChild(server.Display(), &output);

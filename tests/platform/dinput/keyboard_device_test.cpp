@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,96 @@ TEST_F(KeyboardTest, StateFollowsThePumpNotTheInjection) {
   Key(SDL_SCANCODE_A, false);
   Key(SDL_SCANCODE_B, false);
   EXPECT_EQ(DownKeys(), std::vector<int>{});
+}
+
+// Buffered data: every key change while the device delivers, oldest first, so that a key pressed
+// and released between two reads is still seen by the next read.
+class BufferedKeyboardTest : public KeyboardTest {
+ protected:
+  HRESULT SetBufferSize(DWORD size) {
+    DIPROPDWORD property = {};
+    property.diph.dwSize = sizeof property;
+    property.diph.dwHeaderSize = sizeof property.diph;
+    property.diph.dwHow = DIPH_DEVICE;
+    property.dwData = size;
+    return keyboard->SetProperty(DIPROP_BUFFERSIZE, &property.diph);
+  }
+
+  // The events taken by one read, as "DIK+" (down) or "DIK-" (up) in hex, and its result.
+  std::string Read(HRESULT* result = nullptr, DWORD flags = 0) {
+    DIDEVICEOBJECTDATA events[16];
+    DWORD count = 16;
+    HRESULT r = keyboard->GetDeviceData(sizeof events[0], events, &count, flags);
+    if (result) *result = r;
+    std::string text;
+    char item[16];
+    for (DWORD i = 0; SUCCEEDED(r) && i < count; ++i) {
+      if (i > 0 && events[i].dwSequence <= events[i - 1].dwSequence)
+        ADD_FAILURE() << "sequence does not grow at event " << i;
+      std::snprintf(item, sizeof item, "%s%02X%c", text.empty() ? "" : " ",
+                    static_cast<unsigned>(events[i].dwOfs), events[i].dwData == 0x80 ? '+' : '-');
+      text += item;
+    }
+    return text;
+  }
+};
+
+TEST_F(BufferedKeyboardTest, ATapBetweenTwoReadsIsInTheNextRead) {
+  ASSERT_EQ(SetBufferSize(16), DI_OK);
+  ASSERT_EQ(keyboard->Acquire(), DI_OK);
+  Key(SDL_SCANCODE_A, true);
+  EXPECT_EQ(Read(), "1E+");
+  EXPECT_EQ(Read(), "") << "taken";
+  platform::testing::InjectKey(SDL_SCANCODE_C, true);
+  platform::testing::InjectKey(SDL_SCANCODE_C, true);  // an auto-repeat is no change
+  platform::testing::InjectKey(SDL_SCANCODE_C, false);
+  platform::testing::InjectKey(SDL_SCANCODE_A, false);
+  input_test::Pump();
+  EXPECT_EQ(DownKeys(), std::vector<int>{}) << "the state shows nothing of the tap";
+  HRESULT result;
+  EXPECT_EQ(Read(&result, DIGDD_PEEK), "2E+ 2E- 1E-");
+  EXPECT_EQ(result, DI_OK);
+  EXPECT_EQ(Read(&result), "2E+ 2E- 1E-") << "a peek leaves the events";
+  EXPECT_EQ(Read(), "");
+}
+
+TEST_F(BufferedKeyboardTest, BufferLimitsAndAcquisition) {
+  HRESULT result;
+  EXPECT_EQ(Read(&result), "");
+  EXPECT_EQ(result, DIERR_NOTACQUIRED);
+  ASSERT_EQ(keyboard->Acquire(), DI_OK);
+  Read(&result);
+  EXPECT_EQ(result, DIERR_NOTBUFFERED) << "no buffer size set";
+  EXPECT_EQ(SetBufferSize(2), DIERR_ACQUIRED);
+  ASSERT_EQ(keyboard->Unacquire(), DI_OK);
+  ASSERT_EQ(SetBufferSize(2), DI_OK);
+  ASSERT_EQ(keyboard->Acquire(), DI_OK);
+
+  // A full buffer loses the newer events and says so once.
+  Key(SDL_SCANCODE_A, true);
+  Key(SDL_SCANCODE_A, false);
+  Key(SDL_SCANCODE_B, true);
+  EXPECT_EQ(Read(&result), "1E+ 1E-");
+  EXPECT_EQ(result, DI_BUFFEROVERFLOW);
+  EXPECT_EQ(Read(&result), "");
+  EXPECT_EQ(result, DI_OK);
+
+  // Nothing is buffered while the window is in the background; a new acquisition starts empty.
+  platform::testing::SetWindowFocus(window.hwnd, false);
+  Key(SDL_SCANCODE_B, false);
+  EXPECT_EQ(Read(&result), "");
+  EXPECT_EQ(result, DIERR_INPUTLOST);
+  platform::testing::SetWindowFocus(window.hwnd, true);
+  Key(SDL_SCANCODE_C, true);
+  ASSERT_EQ(keyboard->Acquire(), DI_OK);
+  Key(SDL_SCANCODE_C, false);
+  EXPECT_EQ(Read(), "2E-");
+
+  DWORD count = 1;
+  DIDEVICEOBJECTDATA event;
+  EXPECT_EQ(keyboard->GetDeviceData(sizeof event - 1, &event, &count, 0), DIERR_INVALIDPARAM);
+  EXPECT_EQ(keyboard->GetDeviceData(sizeof event, &event, nullptr, 0), DIERR_INVALIDPARAM);
+  EXPECT_EQ(keyboard->GetDeviceData(sizeof event, &event, &count, 2), DIERR_INVALIDPARAM);
 }
 
 // With the foreground level the device is acquired only while the window has the focus, and it

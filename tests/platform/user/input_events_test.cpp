@@ -48,6 +48,18 @@ TEST_F(UserInputEvents, MovesBetweenOtherInputAreMergedIntoOne) {
   EXPECT_EQ(Log()[1].wParam, 0u);
 }
 
+// A release comes only after its own press: one whose press went elsewhere (to a message box) is
+// no click of this window.
+TEST_F(UserInputEvents, AReleaseWithoutItsPressIsDropped) {
+  InjectMouseButton(3, false, 5, 5);
+  InjectMouseButton(1, true, 6, 6);
+  InjectMouseButton(3, false, 7, 7);
+  InjectMouseButton(1, false, 8, 8);
+  InjectMouseButton(1, false, 9, 9);
+  DispatchAll();
+  EXPECT_EQ(WithPoints(), (Names{"WM_LBUTTONDOWN 6,6", "WM_LBUTTONUP 8,8"}));
+}
+
 TEST_F(UserInputEvents, PositionsPassThroughTheMouseMapper) {
   platform::detail::SetMouseMapper(hwnd, [](int& x, int& y) {
     x /= 2;
