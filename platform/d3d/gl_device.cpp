@@ -96,9 +96,11 @@ class OpenGlDevice final : public DeviceBase {
   }
 
   void DrawTriangles(const RasterVertex* vertices, size_t triangles, Texture* texture,
-                     const PixelPipeline& pipeline, const PixelRect& clip) override {
+                     const PixelPipeline& pipeline, const PixelRect& clip,
+                     const PixelRect& scissor) override {
     if (!MakeCurrent()) return;
-    Scissor(clip);
+    Scissor({std::max(clip.left, scissor.left), std::max(clip.top, scissor.top),
+             std::min(clip.right, scissor.right), std::min(clip.bottom, scissor.bottom)});
     BindTexture(texture);
     SetCombiner(pipeline);
     if (pipeline.blend) {
@@ -129,7 +131,9 @@ class OpenGlDevice final : public DeviceBase {
     gl_.glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
   }
 
-  HRESULT PresentTarget() override {
+  // The window's back buffer holds nothing known after a swap, so the whole picture is copied to
+  // it each time, whatever the damage; the framebuffer object keeps the frame between Presents.
+  HRESULT PresentTarget(const PixelRect*) override {
     SDL_Window* window = detail::SdlWindowOf(window_);
     if (!window || !MakeCurrent()) return D3DERR_INVALIDCALL;
     int dw = 0, dh = 0;
@@ -138,10 +142,13 @@ class OpenGlDevice final : public DeviceBase {
     gl_.glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     gl_.glDisable(GL_SCISSOR_TEST);
     gl_.glViewport(0, 0, dw, dh);
-    gl_.glClearColor(0, 0, 0, 1);
-    gl_.glClear(GL_COLOR_BUFFER_BIT);
     FitRect fit = FitInside(width_, height_, dw, dh);
     bool oneToOne = fit.width == width_ && fit.height == height_;
+    // Black borders where the picture does not reach.
+    if (fit.width != dw || fit.height != dh) {
+      gl_.glClearColor(0, 0, 0, 1);
+      gl_.glClear(GL_COLOR_BUFFER_BIT);
+    }
     gl_.glBlitFramebuffer(0, 0, width_, height_, fit.x, dh - fit.y, fit.x + fit.width,
                           dh - fit.y - fit.height, GL_COLOR_BUFFER_BIT,
                           oneToOne ? GL_NEAREST : GL_LINEAR);
