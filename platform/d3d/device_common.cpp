@@ -708,9 +708,8 @@ PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
 
 bool SameCommand(const FrameCommand& a, const std::vector<RasterVertex>& aVertices,
                  const FrameCommand& b, const std::vector<RasterVertex>& bVertices) {
-  return a.kind == b.kind && a.rect == b.rect && a.colour == b.colour &&
-         a.pipeline == b.pipeline && a.textureVersion == b.textureVersion &&
-         a.vertexCount == b.vertexCount &&
+  return a.kind == b.kind && a.rect == b.rect && a.colour == b.colour && a.pipeline == b.pipeline &&
+         a.textureVersion == b.textureVersion && a.vertexCount == b.vertexCount &&
          (a.vertexCount == 0 ||
           std::memcmp(aVertices.data() + a.firstVertex, bVertices.data() + b.firstVertex,
                       a.vertexCount * sizeof(RasterVertex)) == 0);

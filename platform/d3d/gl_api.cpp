@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <string_view>
 #include <mutex>
+#include <string_view>
 
 #include "platform/d3d/device_types.h"
 #include "platform/d3d/gl_api.h"

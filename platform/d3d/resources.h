@@ -40,7 +40,9 @@ struct ZeroedPixelAllocator {
     ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
   }
   template <typename U>
-  bool operator==(const ZeroedPixelAllocator<U>&) const { return true; }
+  bool operator==(const ZeroedPixelAllocator<U>&) const {
+    return true;
+  }
 
  private:
   static void* AllocateZeroed(size_t bytes);

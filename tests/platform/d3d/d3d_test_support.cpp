@@ -352,12 +352,11 @@ void DrawIdleScene(IDirect3DDevice8* device, IDirect3DVertexBuffer8* quad,
   D3DVIEWPORT8 iconView = {0, 0, scene.iconViewportWidth, kHeight, 0.0f, 1.0f};
   device->SetViewport(&iconView);
   const float u0 = scene.iconCell * 0.5f;
-  DrawRectQuad(device, quad, textures.icon, scene.iconX - 0.5f, 539.5f, scene.iconX + 31.5f,
-               568.5f, u0, 0, u0 + 0.5f, 29.0f / 32.0f, 0xFFFFFFFF);
+  DrawRectQuad(device, quad, textures.icon, scene.iconX - 0.5f, 539.5f, scene.iconX + 31.5f, 568.5f,
+               u0, 0, u0 + 0.5f, 29.0f / 32.0f, 0xFFFFFFFF);
   SetSpriteState(device);
   if (scene.extraQuad)
-    DrawRectQuad(device, quad, textures.icon, 99.5f, 99.5f, 163.5f, 131.5f, 0, 0, 1, 1,
-                 0xFFFFFFFF);
+    DrawRectQuad(device, quad, textures.icon, 99.5f, 99.5f, 163.5f, 131.5f, 0, 0, 1, 1, 0xFFFFFFFF);
   device->EndScene();
 }
 
@@ -398,8 +397,8 @@ void ExpectSameFrame(const Frame& actual, const Frame& expected, const char* wha
   size_t wrong = 0;
   for (size_t i = 0; i < actual.pixels.size(); ++i)
     if ((actual.pixels[i] & 0xFFFFFF) != (expected.pixels[i] & 0xFFFFFF) && ++wrong <= 3)
-      ADD_FAILURE() << what << ": pixel " << i % actual.width << "," << i / actual.width
-                    << " is " << std::hex << actual.pixels[i] << ", not " << expected.pixels[i];
+      ADD_FAILURE() << what << ": pixel " << i % actual.width << "," << i / actual.width << " is "
+                    << std::hex << actual.pixels[i] << ", not " << expected.pixels[i];
   EXPECT_EQ(wrong, 0u) << what;
 }
 

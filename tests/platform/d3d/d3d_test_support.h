@@ -108,8 +108,8 @@ struct IdleScene {
   int iconCell = 0;
   float iconX = 700.0f;
   D3DCOLOR windowColour = 0x80204060;
-  D3DCOLOR markColour = 0xFF00FF00;   // the small cleared rectangle
-  DWORD iconViewportWidth = kWidth;   // the icon's draw is clipped to it
+  D3DCOLOR markColour = 0xFF00FF00;  // the small cleared rectangle
+  DWORD iconViewportWidth = kWidth;  // the icon's draw is clipped to it
   bool extraQuad = false;
 };
 

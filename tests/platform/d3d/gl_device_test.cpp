@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-
 #include "d3d_test_support.h"
 
 // After the test headers: the X11 ones define names such as None and Status.
@@ -269,7 +268,8 @@ Frame GlWindowPicture() {
 // back buffer then holds what a new OpenGL device draws for the frame, and the window shows it.
 // Expose, resize, reset, loss and full screen make the next frame whole again.
 TEST(OpenGlDeviceChild, DISABLED_PartialRedrawMatchesFullDrawing) {
-  if (!std::getenv(kChildVariable)) GTEST_SKIP() << "runs in the child of MatchesReferenceDeviceUnderXvfb";
+  if (!std::getenv(kChildVariable))
+    GTEST_SKIP() << "runs in the child of MatchesReferenceDeviceUnderXvfb";
   using platform::testing::FrameCounts;
   using platform::testing::TakeFrameCounts;
   DeviceSet gl(D3DDEVTYPE_HAL);

@@ -139,7 +139,9 @@ TEST_F(PartialRedrawTest, LossResetResizeFullScreenAndExposeDrawTheNextFrameWhol
       {"resize",
        [&] { SetWindowPos(set.window, nullptr, 0, 0, 900, 650, SWP_NOMOVE | SWP_NOZORDER); }},
       {"resize back",
-       [&] { SetWindowPos(set.window, nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER); }},
+       [&] {
+         SetWindowPos(set.window, nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
+       }},
       {"reset",
        [&] {
          D3DPRESENT_PARAMETERS params = WindowedParameters(set.window);

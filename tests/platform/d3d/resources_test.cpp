@@ -123,8 +123,7 @@ TEST_F(ResourcesTest, UnwrittenTexelsReadAsZeroAndTakeNoMemory) {
   set.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
   SetSpriteState(set.device);
   for (IDirect3DTexture8* tile : tiles)
-    DrawRectQuad(set.device, set.quad, tile, -0.5f, -0.5f, 255.5f, 255.5f, 0, 0, 1, 1,
-                 0xFFFFFFFF);
+    DrawRectQuad(set.device, set.quad, tile, -0.5f, -0.5f, 255.5f, 255.5f, 0, 0, 1, 1, 0xFFFFFFFF);
   EXPECT_EQ(set.device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
   const long grown = ResidentKb() - before;
   // Sixteen rows of each tile are written (16 KiB, four pages); the whole tiles are 16 MiB.
