@@ -73,7 +73,10 @@ measure_now() {
 run_device() {
   local device=$1
   cd "$build"
-  DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ./sorvane > /dev/null 2>&1 &
+  # A runtime folder of its own: the game refuses to start twice, and another copy may be
+  # running on the machine.
+  DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR=$runtime ./sorvane \
+    > /dev/null 2>&1 &
   local pid=$!
   cd - > /dev/null
   window=
@@ -97,6 +100,8 @@ run_device() {
   wait "$pid" 2> /dev/null || true
 }
 
+runtime=$(mktemp -d)
 start_server +extension GLX
 run_device "OpenGL device, Xvfb"
 stop_server
+rm -rf "$runtime"
