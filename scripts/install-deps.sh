@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config ninja-build
-  libsdl2-dev xvfb xauth xfonts-base xdotool x11-utils
+  libsdl2-dev libx11-dev xvfb xauth xfonts-base xdotool x11-utils
   libgl1-mesa-dri libegl1 libgles2
   libvorbis-dev libogg-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho

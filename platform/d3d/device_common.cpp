@@ -2,6 +2,7 @@
 #include "platform/d3d/device_common.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -287,8 +288,18 @@ HRESULT DeviceBase::Present(const RECT* sourceRect, const RECT* destRect, HWND d
   // holds it).
   bool unchanged =
       frameEmpty_ ? backBufferShown_ : frameStartsClean_ && shownKnown_ && SameAsShown();
+  // Changed in places: on a back buffer and a window that both hold the shown frame, only the
+  // part where the commands differ is drawn again and shown. Everywhere else the same commands
+  // draw the same pixels.
+  PixelRect damage;
+  bool partial = !unchanged && frameStartsClean_ && shownKnown_ && backBufferShown_ &&
+                 carriedOut_ == 0 && !windowStale_ && !exposed_->load() &&
+                 LookOfWindow() == shownLook_ && DamageOf(&damage);
   // The back buffer must hold the frame as drawn, for a later read-back and for the next frame.
-  if (!(unchanged && carriedOut_ == 0 && backBufferShown_)) RunWaiting();
+  if (partial)
+    RunWithin(damage);
+  else if (!(unchanged && carriedOut_ == 0 && backBufferShown_))
+    RunWaiting();
   const HRESULT hooked = d3d::RunPresentHook(this);
   if (FAILED(hooked)) return hooked;
   WindowLook look = LookOfWindow();
@@ -297,10 +308,13 @@ HRESULT DeviceBase::Present(const RECT* sourceRect, const RECT* destRect, HWND d
   if (unchanged && !stale) {
     CountPresent(false);
   } else {
-    hr = PresentTarget();
+    partial = partial && !stale;
+    hr = PresentTarget(partial ? &damage : nullptr);
     windowStale_ = FAILED(hr);
     shownLook_ = look;
     CountPresent(true);
+    if (partial && SUCCEEDED(hr))
+      CountPartial(static_cast<int64_t>(damage.right - damage.left) * (damage.bottom - damage.top));
   }
   if (!frameEmpty_ && !unchanged) {
     frame_.swap(shown_);
@@ -623,7 +637,7 @@ void DeviceBase::RunWaiting() {
       ClearTarget(command.rect, command.colour);
     else
       DrawTriangles(frameVertices_.data() + command.firstVertex, command.vertexCount / 3,
-                    command.texture, command.pipeline, command.rect);
+                    command.texture, command.pipeline, command.rect, command.rect);
   }
   CountSubmitted(ran);
   carriedOut_ = frame_.size();
@@ -644,6 +658,100 @@ void DeviceBase::StartFrame() {
   ++pendingMark_;
   frameStartsClean_ = false;
   frameEmpty_ = true;
+}
+
+namespace {
+
+// The pixels a command may change: a clear's rectangle, or the box around a draw's triangles
+// (widened by a pixel for the rounding of the edges) within its clip.
+PixelRect Reach(const FrameCommand& command, const std::vector<RasterVertex>& vertices) {
+  if (command.kind == FrameCommand::Kind::Clear) return command.rect;
+  double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
+  for (size_t i = command.firstVertex; i < command.firstVertex + command.vertexCount; ++i) {
+    const RasterVertex& v = vertices[i];
+    // A coordinate that is not a number could lie anywhere: the whole clip.
+    if (!(std::isfinite(v.x) && std::isfinite(v.y))) return command.rect;
+    left = std::min<double>(left, v.x);
+    right = std::max<double>(right, v.x);
+    top = std::min<double>(top, v.y);
+    bottom = std::max<double>(bottom, v.y);
+  }
+  if (left > right) return {};
+  auto clamp = [](double value, int low, int high) {
+    return static_cast<int>(std::clamp(value, static_cast<double>(low), static_cast<double>(high)));
+  };
+  const PixelRect& clip = command.rect;
+  PixelRect reach{clamp(std::floor(left) - 1, clip.left, clip.right),
+                  clamp(std::floor(top) - 1, clip.top, clip.bottom),
+                  clamp(std::ceil(right) + 2, clip.left, clip.right),
+                  clamp(std::ceil(bottom) + 2, clip.top, clip.bottom)};
+  if (reach.left >= reach.right || reach.top >= reach.bottom) return {};
+  return reach;
+}
+
+void Include(PixelRect& into, const PixelRect& rect) {
+  if (rect.left >= rect.right || rect.top >= rect.bottom) return;
+  if (into.left >= into.right || into.top >= into.bottom) {
+    into = rect;
+    return;
+  }
+  into = {std::min(into.left, rect.left), std::min(into.top, rect.top),
+          std::max(into.right, rect.right), std::max(into.bottom, rect.bottom)};
+}
+
+PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
+  PixelRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+              std::min(a.bottom, b.bottom)};
+  if (r.left >= r.right || r.top >= r.bottom) return {};
+  return r;
+}
+
+bool SameCommand(const FrameCommand& a, const std::vector<RasterVertex>& aVertices,
+                 const FrameCommand& b, const std::vector<RasterVertex>& bVertices) {
+  return a.kind == b.kind && a.rect == b.rect && a.colour == b.colour && a.pipeline == b.pipeline &&
+         a.textureVersion == b.textureVersion && a.vertexCount == b.vertexCount &&
+         (a.vertexCount == 0 ||
+          std::memcmp(aVertices.data() + a.firstVertex, bVertices.data() + b.firstVertex,
+                      a.vertexCount * sizeof(RasterVertex)) == 0);
+}
+
+}  // namespace
+
+bool DeviceBase::DamageOf(PixelRect* damage) const {
+  if (frame_.size() != shown_.size()) return false;
+  PixelRect changed;
+  for (size_t i = 0; i < frame_.size(); ++i) {
+    const FrameCommand& now = frame_[i];
+    const FrameCommand& before = shown_[i];
+    if (now.kind != before.kind) return false;
+    if (SameCommand(now, frameVertices_, before, shownVertices_)) continue;
+    Include(changed, Reach(now, frameVertices_));
+    Include(changed, Reach(before, shownVertices_));
+  }
+  const PixelRect whole{0, 0, static_cast<int>(backBuffer_.width),
+                        static_cast<int>(backBuffer_.height)};
+  changed = Intersect(changed, whole);
+  if (changed.left >= changed.right || changed == whole) return false;
+  *damage = changed;
+  return true;
+}
+
+void DeviceBase::RunWithin(const PixelRect& damage) {
+  int ran = 0;
+  for (const FrameCommand& command : frame_) {
+    const PixelRect kept = Intersect(command.rect, damage);
+    if (kept.left >= kept.right) continue;
+    if (command.kind == FrameCommand::Kind::Clear)
+      ClearTarget(kept, command.colour);
+    else
+      DrawTriangles(frameVertices_.data() + command.firstVertex, command.vertexCount / 3,
+                    command.texture, command.pipeline, command.rect, kept);
+    ++ran;
+  }
+  CountSubmitted(ran);
+  carriedOut_ = frame_.size();
+  ++pendingMark_;
+  backBufferShown_ = false;
 }
 
 bool DeviceBase::SameAsShown() const {

@@ -116,9 +116,13 @@ class DeviceBase : public IDirect3DDevice8, public SurfaceOwner {
   // presentation parameters; called on creation and by every successful Reset.
   virtual HRESULT PrepareTarget() = 0;
   virtual void ClearTarget(const PixelRect& rect, D3DCOLOR colour) = 0;
+  // Only the pixels inside `scissor` (within `clip`) change; each gets the value the draw without
+  // the scissor gives it.
   virtual void DrawTriangles(const RasterVertex* vertices, size_t triangles, Texture* texture,
-                             const PixelPipeline& pipeline, const PixelRect& clip) = 0;
-  virtual HRESULT PresentTarget() = 0;
+                             const PixelPipeline& pipeline, const PixelRect& clip,
+                             const PixelRect& scissor) = 0;
+  // Shows the back buffer; with `damage`, the window shows the rest of it already.
+  virtual HRESULT PresentTarget(const PixelRect* damage) = 0;
   // The back buffer's surface is being locked: bring backBuffer_ up to date.
   virtual void BackBufferLocking() {}
   // The back buffer's surface was unlocked after a lock that could write.
@@ -145,6 +149,11 @@ class DeviceBase : public IDirect3DDevice8, public SurfaceOwner {
   void AddClear(const PixelRect& rect, D3DCOLOR colour);
   // Carries out the commands that wait.
   void RunWaiting();
+  // Where the frame's commands draw differently from the shown ones, when both are the same list
+  // of kinds of command; false when they are not, or when the frame draws the same.
+  bool DamageOf(PixelRect* damage) const;
+  // Carries out the whole frame within `damage` only, on a back buffer that holds the shown one.
+  void RunWithin(const PixelRect& damage);
   // Forgets the frame's commands (carried out or not) and starts an empty one.
   void StartFrame();
   // The frame's commands are the ones the window shows.

@@ -53,4 +53,26 @@ struct GlApi {
   bool Load();
 };
 
+// Copying part of a window's back buffer to the window without a swap, where the window system
+// offers it: GLX with GLX_MESA_copy_sub_buffer (Mesa's drivers have it). Elsewhere it is not
+// available and the device presents whole frames.
+class WindowPartCopy {
+ public:
+  // With a GLX context current on an X11 window: true when the copy is available.
+  bool Load();
+  bool Available() const { return copy_ != nullptr; }
+  // Copies [x, x + width) x [y, y + height) of the current drawable's back buffer to its window;
+  // y counts from the bottom row up, as glReadPixels does. False when it could not be done.
+  bool Copy(int x, int y, int width, int height) const;
+
+ private:
+  using CurrentDisplay = void* (*)();
+  using CurrentDrawable = unsigned long (*)();
+  using CopySubBuffer = void (*)(void* display, unsigned long drawable, int x, int y, int width,
+                                 int height);
+  CurrentDisplay currentDisplay_ = nullptr;
+  CurrentDrawable currentDrawable_ = nullptr;
+  CopySubBuffer copy_ = nullptr;
+};
+
 }  // namespace platform::d3d

@@ -60,6 +60,7 @@ class OpenGlDevice final : public DeviceBase {
       if (!context_ || !gl_.Load()) return D3DERR_NOTAVAILABLE;
       SDL_GL_SetSwapInterval(0);
       SetFixedState();
+      partCopy_.Load();
     }
     if (!MakeCurrent()) return D3DERR_NOTAVAILABLE;
     if (!framebuffer_) gl_.glGenFramebuffers(1, &framebuffer_);
@@ -96,9 +97,11 @@ class OpenGlDevice final : public DeviceBase {
   }
 
   void DrawTriangles(const RasterVertex* vertices, size_t triangles, Texture* texture,
-                     const PixelPipeline& pipeline, const PixelRect& clip) override {
+                     const PixelPipeline& pipeline, const PixelRect& clip,
+                     const PixelRect& scissor) override {
     if (!MakeCurrent()) return;
-    Scissor(clip);
+    Scissor({std::max(clip.left, scissor.left), std::max(clip.top, scissor.top),
+             std::min(clip.right, scissor.right), std::min(clip.bottom, scissor.bottom)});
     BindTexture(texture);
     SetCombiner(pipeline);
     if (pipeline.blend) {
@@ -129,23 +132,48 @@ class OpenGlDevice final : public DeviceBase {
     gl_.glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
   }
 
-  HRESULT PresentTarget() override {
+  // The framebuffer object keeps the frame between Presents; the picture is blitted upright into
+  // the window's back buffer and shown. A damaged part of a picture shown at its own size is
+  // blitted and copied to the window alone where the window system can: the window holds the
+  // rest. Otherwise the whole picture goes, since a swap leaves the back buffer undefined.
+  HRESULT PresentTarget(const PixelRect* damage) override {
     SDL_Window* window = detail::SdlWindowOf(window_);
     if (!window || !MakeCurrent()) return D3DERR_INVALIDCALL;
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window, &dw, &dh);
+    // A driver may take up a new size of the window only at the swap (Mesa's software one does
+    // on a shrink): the first picture at a new size is shown twice, the second time in buffers
+    // of the window's size.
+    const bool resized = dw != drawableWidth_ || dh != drawableHeight_;
+    drawableWidth_ = dw;
+    drawableHeight_ = dh;
     gl_.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     gl_.glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     gl_.glDisable(GL_SCISSOR_TEST);
     gl_.glViewport(0, 0, dw, dh);
-    gl_.glClearColor(0, 0, 0, 1);
-    gl_.glClear(GL_COLOR_BUFFER_BIT);
     FitRect fit = FitInside(width_, height_, dw, dh);
     bool oneToOne = fit.width == width_ && fit.height == height_;
-    gl_.glBlitFramebuffer(0, 0, width_, height_, fit.x, dh - fit.y, fit.x + fit.width,
-                          dh - fit.y - fit.height, GL_COLOR_BUFFER_BIT,
-                          oneToOne ? GL_NEAREST : GL_LINEAR);
-    SDL_GL_SwapWindow(window);
+    if (damage && oneToOne && !resized && partCopy_.Available()) {
+      const int left = fit.x + damage->left, right = fit.x + damage->right;
+      const int top = dh - fit.y - damage->top, bottom = dh - fit.y - damage->bottom;
+      gl_.glBlitFramebuffer(damage->left, damage->top, damage->right, damage->bottom, left, top,
+                            right, bottom, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      if (partCopy_.Copy(left, bottom, right - left, top - bottom)) {
+        gl_.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        gl_.glViewport(0, 0, width_, height_);
+        gl_.glEnable(GL_SCISSOR_TEST);
+        return D3D_OK;
+      }
+    }
+    for (int shown = 0; shown < (resized ? 2 : 1); ++shown) {
+      // Black borders where the picture does not reach.
+      gl_.glClearColor(0, 0, 0, 1);
+      gl_.glClear(GL_COLOR_BUFFER_BIT);
+      gl_.glBlitFramebuffer(0, 0, width_, height_, fit.x, dh - fit.y, fit.x + fit.width,
+                            dh - fit.y - fit.height, GL_COLOR_BUFFER_BIT,
+                            oneToOne ? GL_NEAREST : GL_LINEAR);
+      SDL_GL_SwapWindow(window);
+    }
     gl_.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     gl_.glViewport(0, 0, width_, height_);
     gl_.glEnable(GL_SCISSOR_TEST);
@@ -289,6 +317,8 @@ class OpenGlDevice final : public DeviceBase {
   GLsizei width_ = 0;
   GLsizei height_ = 0;
   std::vector<GlVertex> glVertices_;
+  WindowPartCopy partCopy_;
+  int drawableWidth_ = 0, drawableHeight_ = 0;  // at the last Present
 };
 
 }  // namespace

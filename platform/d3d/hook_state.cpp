@@ -31,6 +31,8 @@ HookState& State() {
 std::atomic<int64_t> presentedFrames{0};
 std::atomic<int64_t> unchangedFrames{0};
 std::atomic<int64_t> submittedCommands{0};
+std::atomic<int64_t> partialFrames{0};
+std::atomic<int64_t> partialPixels{0};
 
 }  // namespace
 
@@ -73,6 +75,11 @@ void AddDrawRecord(testing::DrawRecord record) {
 void CountPresent(bool shown) { ++(shown ? presentedFrames : unchangedFrames); }
 
 void CountSubmitted(int commands) { submittedCommands += commands; }
+
+void CountPartial(int64_t pixels) {
+  ++partialFrames;
+  partialPixels += pixels;
+}
 
 }  // namespace platform::d3d
 
@@ -120,6 +127,8 @@ FrameCounts TakeFrameCounts() {
   counts.presented = d3d::presentedFrames.exchange(0);
   counts.unchanged = d3d::unchangedFrames.exchange(0);
   counts.submitted = d3d::submittedCommands.exchange(0);
+  counts.partial = d3d::partialFrames.exchange(0);
+  counts.partialPixels = d3d::partialPixels.exchange(0);
   return counts;
 }
 

@@ -19,6 +19,8 @@ void AddDrawRecord(testing::DrawRecord record);
 void CountPresent(bool shown);
 // Clears and draw calls carried out on a back buffer.
 void CountSubmitted(int commands);
+// A shown frame was drawn again and shown only where it differs from the one before; its area.
+void CountPartial(int64_t pixels);
 // Runs the present hook, when one is set: its result, or S_OK.
 HRESULT RunPresentHook(IDirect3DDevice8* device);
 

@@ -74,7 +74,7 @@ void RemovePresentation(HWND window) {
   if (detail::SdlWindowOf(window)) detail::SetMouseMapper(window, nullptr);
 }
 
-bool PresentToWindowSurface(SDL_Window* window, const Image& backBuffer) {
+bool PresentToWindowSurface(SDL_Window* window, const Image& backBuffer, const PixelRect* damage) {
   SDL_Surface* screen = SDL_GetWindowSurface(window);
   if (!screen || backBuffer.pixels.empty()) return false;
   SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -83,6 +83,14 @@ bool PresentToWindowSurface(SDL_Window* window, const Image& backBuffer) {
   if (!source) return false;
   SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
   bool ok;
+  if (screen->w == source->w && screen->h == source->h && damage) {
+    SDL_Rect part = {damage->left, damage->top, damage->right - damage->left,
+                     damage->bottom - damage->top};
+    SDL_Rect target = part;  // the blit may change it
+    ok = SDL_BlitSurface(source, &part, screen, &target) == 0;
+    SDL_FreeSurface(source);
+    return ok && SDL_UpdateWindowSurfaceRects(window, &part, 1) == 0;
+  }
   if (screen->w == source->w && screen->h == source->h) {
     ok = SDL_BlitSurface(source, nullptr, screen, nullptr) == 0;
   } else {

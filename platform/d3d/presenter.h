@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include "platform/d3d/resources.h"
+#include "platform/d3d/software_rasterizer.h"
 
 namespace platform::d3d {
 
@@ -28,6 +29,9 @@ void ApplyPresentationMode(HWND window, bool windowed, UINT backBufferWidth,
 void RemovePresentation(HWND window);
 
 // Copies the back buffer into the window's SDL surface, fitted with black borders, and shows it.
-bool PresentToWindowSurface(SDL_Window* window, const Image& backBuffer);
+// With `damage`, the surface holds the rest of the picture already: when the back buffer is
+// shown at its own size, only that part is copied and shown.
+bool PresentToWindowSurface(SDL_Window* window, const Image& backBuffer,
+                            const PixelRect* damage = nullptr);
 
 }  // namespace platform::d3d

@@ -19,7 +19,8 @@ class ReferenceDevice final : public DeviceBase {
   }
 
   void DrawTriangles(const RasterVertex* vertices, size_t triangles, Texture* texture,
-                     const PixelPipeline& pipeline, const PixelRect& clip) override {
+                     const PixelPipeline& pipeline, const PixelRect& clip,
+                     const PixelRect& scissor) override {
     RasterTexture source;
     if (texture) {
       const Image& image = texture->Pixels();
@@ -28,13 +29,13 @@ class ReferenceDevice final : public DeviceBase {
       source.height = static_cast<int>(image.height);
       source.opaque = image.format == D3DFMT_X8R8G8B8;
     }
-    RasterizeTriangles(Target(), clip, source, pipeline, vertices, triangles);
+    RasterizeTriangles(Target(), clip, scissor, source, pipeline, vertices, triangles);
   }
 
-  HRESULT PresentTarget() override {
+  HRESULT PresentTarget(const PixelRect* damage) override {
     // A window the video driver cannot show is not an error: the frame stays readable.
     if (SDL_Window* window = detail::SdlWindowOf(window_))
-      PresentToWindowSurface(window, backBuffer_);
+      PresentToWindowSurface(window, backBuffer_, damage);
     return D3D_OK;
   }
 

@@ -1,6 +1,9 @@
 // Textures, surfaces and vertex buffers.
 #include "platform/d3d/resources.h"
 
+#include <sys/mman.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -8,11 +11,41 @@
 
 namespace platform::d3d {
 
+namespace {
+// From this size on, pixels get pages of their own.
+constexpr size_t kPagedBytes = size_t{64} << 10;
+}  // namespace
+
+template <typename T>
+void* ZeroedPixelAllocator<T>::AllocateZeroed(size_t bytes) {
+  if (bytes >= kPagedBytes) {
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    return p;
+  }
+  void* p = std::calloc(bytes ? bytes : 1, 1);
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+
+template <typename T>
+void ZeroedPixelAllocator<T>::FreeZeroed(void* p, size_t bytes) {
+  if (!p) return;
+  if (bytes >= kPagedBytes)
+    munmap(p, bytes);
+  else
+    std::free(p);
+}
+
+template struct ZeroedPixelAllocator<uint32_t>;
+
 void Image::Allocate(UINT w, UINT h, D3DFORMAT f) {
+  // Fresh zeroed memory; the old goes once the new is had, so a failure leaves the image whole.
+  decltype(pixels) fresh(static_cast<size_t>(w) * h);
   width = w;
   height = h;
   format = f;
-  pixels.assign(static_cast<size_t>(w) * h, 0);
+  pixels.swap(fresh);
 }
 
 bool IsSupportedPixelFormat(D3DFORMAT format) {

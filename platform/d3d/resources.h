@@ -9,7 +9,10 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "platform/d3d8.h"
@@ -18,12 +21,40 @@ namespace platform::d3d {
 
 class DeviceBase;
 
+// Memory for pixels that starts out zero without being written: large blocks are pages of their
+// own from the system, which take no memory until something writes them (a tile that holds a
+// small picture keeps only the pages of its rows), small ones come zeroed from calloc.
+template <typename T>
+struct ZeroedPixelAllocator {
+  using value_type = T;
+  ZeroedPixelAllocator() = default;
+  template <typename U>
+  ZeroedPixelAllocator(const ZeroedPixelAllocator<U>&) {}
+  T* allocate(size_t n) { return static_cast<T*>(AllocateZeroed(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) { FreeZeroed(p, n * sizeof(T)); }
+  // The memory is zero already: elements made without a value are left as they are.
+  template <typename U>
+  void construct(U*) {}
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+  template <typename U>
+  bool operator==(const ZeroedPixelAllocator<U>&) const {
+    return true;
+  }
+
+ private:
+  static void* AllocateZeroed(size_t bytes);
+  static void FreeZeroed(void* p, size_t bytes);
+};
+
 // 32-bit pixels, 0xAARRGGBB in memory order of a little-endian DWORD; rows are width pixels apart.
 struct Image {
   UINT width = 0;
   UINT height = 0;
   D3DFORMAT format = D3DFMT_A8R8G8B8;
-  std::vector<uint32_t> pixels;
+  std::vector<uint32_t, ZeroedPixelAllocator<uint32_t>> pixels;
 
   void Allocate(UINT w, UINT h, D3DFORMAT f);
   INT Pitch() const { return static_cast<INT>(width * 4); }

@@ -253,9 +253,9 @@ bool Finite(const RasterVertex& v) {
          std::fabs(v.x) < kCoordinateLimit && std::fabs(v.y) < kCoordinateLimit;
 }
 
-void RasterizeOne(const RasterTarget& target, const PixelRect& clip, const RasterTexture& texture,
-                  const PixelPipeline& pipeline, bool fastPath, RasterVertex a, RasterVertex b,
-                  RasterVertex c) {
+void RasterizeOne(const RasterTarget& target, const PixelRect& clip, const PixelRect& scissor,
+                  const RasterTexture& texture, const PixelPipeline& pipeline, bool fastPath,
+                  RasterVertex a, RasterVertex b, RasterVertex c) {
   if (!Finite(a) || !Finite(b) || !Finite(c)) return;
   int64_t X[3], Y[3];
   const RasterVertex* v[3] = {&a, &b, &c};
@@ -275,8 +275,9 @@ void RasterizeOne(const RasterTarget& target, const PixelRect& clip, const Raste
 
   int64_t minX = std::min({X[0], X[1], X[2]}), maxX = std::max({X[0], X[1], X[2]});
   int64_t minY = std::min({Y[0], Y[1], Y[2]}), maxY = std::max({Y[0], Y[1], Y[2]});
-  int64_t rowFirst = std::max<int64_t>(clip.top, CeilDiv(minY, kSubpixel));
-  int64_t rowLast = std::min<int64_t>(clip.bottom - 1, FloorDiv(maxY, kSubpixel));
+  // Rows are set up each on its own, so the scissor may drop whole rows.
+  int64_t rowFirst = std::max<int64_t>(scissor.top, CeilDiv(minY, kSubpixel));
+  int64_t rowLast = std::min<int64_t>(scissor.bottom - 1, FloorDiv(maxY, kSubpixel));
   int64_t colFirst = std::max<int64_t>(clip.left, CeilDiv(minX, kSubpixel));
   int64_t colLast = std::min<int64_t>(clip.right - 1, FloorDiv(maxX, kSubpixel));
   if (rowFirst > rowLast || colFirst > colLast) return;
@@ -319,8 +320,14 @@ void RasterizeOne(const RasterTarget& target, const PixelRect& clip, const Raste
     int64_t first = colFirst, last = colLast;
     for (const Edge& e : edges) e.Clip(y, first, last);
     if (first > last) continue;
-    uint32_t* out = target.pixels + y * static_cast<int64_t>(target.stride) + first;
-    int count = static_cast<int>(last - first + 1);
+    // A span's attributes start at its first pixel within the clip and step from there; the
+    // scissor only skips pixels, stepping over them exactly, so every pixel it keeps gets the
+    // value a draw without it gives.
+    const int64_t skipped = std::max<int64_t>(scissor.left - first, 0);
+    const int64_t shownLast = std::min<int64_t>(last, scissor.right - 1);
+    if (first + skipped > shownLast) continue;
+    uint32_t* out = target.pixels + y * static_cast<int64_t>(target.stride) + first + skipped;
+    int count = static_cast<int>(shownLast - first - skipped + 1);
     double fx = static_cast<double>(first), fy = static_cast<double>(y);
     int64_t s = 0, t = 0, ds = 0, dt = 0;
     if (textured) {
@@ -328,6 +335,8 @@ void RasterizeOne(const RasterTarget& target, const PixelRect& clip, const Raste
       t = std::llround(vPlane.At(fx, fy, setup.x0, setup.y0) * kTexelOne);
       ds = std::llround(uPlane.dx * kTexelOne);
       dt = std::llround(vPlane.dx * kTexelOne);
+      s += skipped * ds;
+      t += skipped * dt;
     }
     if (fast) {
       switch (kind) {
@@ -348,6 +357,7 @@ void RasterizeOne(const RasterTarget& target, const PixelRect& clip, const Raste
       for (int ch = 0; ch < 4; ++ch) {
         cc[ch] = std::llround(colour[ch].At(fx, fy, setup.x0, setup.y0) * kTexelOne);
         dc[ch] = std::llround(colour[ch].dx * kTexelOne);
+        cc[ch] += skipped * dc[ch];
       }
     for (int k = 0; k < count; ++k) {
       uint32_t diffuse = a.diffuse;
@@ -373,9 +383,18 @@ void RasterizeOne(const RasterTarget& target, const PixelRect& clip, const Raste
 void RasterizeTriangles(const RasterTarget& target, const PixelRect& clip,
                         const RasterTexture& texture, const PixelPipeline& pipeline,
                         const RasterVertex* vertices, size_t count) {
+  RasterizeTriangles(target, clip, clip, texture, pipeline, vertices, count);
+}
+
+void RasterizeTriangles(const RasterTarget& target, const PixelRect& clip, const PixelRect& scissor,
+                        const RasterTexture& texture, const PixelPipeline& pipeline,
+                        const RasterVertex* vertices, size_t count) {
   PixelRect bounds{std::max(clip.left, 0), std::max(clip.top, 0),
                    std::min(clip.right, target.width), std::min(clip.bottom, target.height)};
   if (!target.pixels || bounds.left >= bounds.right || bounds.top >= bounds.bottom) return;
+  PixelRect kept{std::max(bounds.left, scissor.left), std::max(bounds.top, scissor.top),
+                 std::min(bounds.right, scissor.right), std::min(bounds.bottom, scissor.bottom)};
+  if (kept.left >= kept.right || kept.top >= kept.bottom) return;
   bool fastPath = pipeline.blend && pipeline.srcBlend == D3DBLEND_SRCALPHA &&
                   pipeline.destBlend == D3DBLEND_INVSRCALPHA &&
                   IsModulateOfTextureAndDiffuse(pipeline.colorOp, pipeline.colorArg1,
@@ -383,8 +402,8 @@ void RasterizeTriangles(const RasterTarget& target, const PixelRect& clip,
                   IsModulateOfTextureAndDiffuse(pipeline.alphaOp, pipeline.alphaArg1,
                                                 pipeline.alphaArg2);
   for (size_t i = 0; i < count; ++i)
-    RasterizeOne(target, bounds, texture, pipeline, fastPath, vertices[3 * i], vertices[3 * i + 1],
-                 vertices[3 * i + 2]);
+    RasterizeOne(target, bounds, kept, texture, pipeline, fastPath, vertices[3 * i],
+                 vertices[3 * i + 1], vertices[3 * i + 2]);
 }
 
 void FillRect(const RasterTarget& target, const PixelRect& rect, uint32_t colour) {

@@ -57,6 +57,11 @@ struct RasterTexture {
 void RasterizeTriangles(const RasterTarget& target, const PixelRect& clip,
                         const RasterTexture& texture, const PixelPipeline& pipeline,
                         const RasterVertex* vertices, size_t count);
+// The same, changing only the pixels inside `scissor` as well; each of those gets the value the
+// draw without the scissor gives it.
+void RasterizeTriangles(const RasterTarget& target, const PixelRect& clip, const PixelRect& scissor,
+                        const RasterTexture& texture, const PixelPipeline& pipeline,
+                        const RasterVertex* vertices, size_t count);
 
 void FillRect(const RasterTarget& target, const PixelRect& rect, uint32_t colour);
 

@@ -72,6 +72,10 @@ struct FrameCounts {
   int64_t presented = 0;  // Presents that showed a frame in the window
   int64_t unchanged = 0;  // Presents of the frame the window already showed: nothing was shown
   int64_t submitted = 0;  // clears and draw calls carried out on a back buffer
+  // Of the presented frames, those drawn again and shown only where they differ from the frame
+  // shown before, and the pixels of those parts.
+  int64_t partial = 0;
+  int64_t partialPixels = 0;
 };
 FrameCounts TakeFrameCounts();
 

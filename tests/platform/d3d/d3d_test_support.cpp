@@ -310,3 +310,110 @@ const std::vector<Scene>& Scenes() {
 }
 
 }  // namespace d3d_test
+
+namespace d3d_test {
+
+IdleSceneTextures::IdleSceneTextures(IDirect3DDevice8* device) {
+  picture = MakeTexture(device, 256, 256, DistinctTexel);
+  // Two cells side by side, each with its own half-transparent pattern.
+  icon = MakeTexture(device, 64, 32, [](int x, int y) {
+    uint32_t alpha = (x + y) % 3 == 0 ? 0x40u : 0xC0u;
+    return alpha << 24 | ((x < 32 ? 0xF0C020u : 0x20C0F0u) + static_cast<uint32_t>(x * 3 + y));
+  });
+}
+
+IdleSceneTextures::~IdleSceneTextures() {
+  if (picture) picture->Release();
+  if (icon) icon->Release();
+}
+
+void DrawIdleScene(IDirect3DDevice8* device, IDirect3DVertexBuffer8* quad,
+                   const IdleSceneTextures& textures, const IdleScene& scene) {
+  SetSpriteState(device);
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  device->BeginScene();
+  // The picture is stretched and tinted, a different tint at each corner.
+  const float w = kWidth - 0.5f, h = kHeight - 0.5f;
+  const Vertex picture[4] = {{-0.5f, -0.5f, 0, 1, 0xFFFFFFFF, 0, 0},
+                             {w, -0.5f, 0, 1, 0xFF80C0E0, 0.93f, 0},
+                             {-0.5f, h, 0, 1, 0xFFE0A060, 0, 0.87f},
+                             {w, h, 0, 1, 0xFF4070FF, 0.93f, 0.87f}};
+  DrawQuad(device, quad, textures.picture, picture);
+  D3DRECT mark = {20, 20, 60, 44};
+  device->Clear(1, &mark, D3DCLEAR_TARGET, scene.markColour, 1.0f, 0);
+  // The window shades from its colour on the left to another on the right: the colour steps
+  // across every span, as the picture's texels do.
+  const D3DCOLOR right = scene.windowColour ^ 0x60E0B0D0;
+  const Vertex window[4] = {{39.5f, 439.5f, 0, 1, scene.windowColour, 0, 0},
+                            {760.5f, 439.5f, 0, 1, right, 1, 0},
+                            {39.5f, 580.5f, 0, 1, scene.windowColour, 0, 1},
+                            {760.5f, 580.5f, 0, 1, right, 1, 1}};
+  DrawQuad(device, quad, nullptr, window);
+  D3DVIEWPORT8 iconView = {0, 0, scene.iconViewportWidth, kHeight, 0.0f, 1.0f};
+  device->SetViewport(&iconView);
+  const float u0 = scene.iconCell * 0.5f;
+  DrawRectQuad(device, quad, textures.icon, scene.iconX - 0.5f, 539.5f, scene.iconX + 31.5f, 568.5f,
+               u0, 0, u0 + 0.5f, 29.0f / 32.0f, 0xFFFFFFFF);
+  SetSpriteState(device);
+  if (scene.extraQuad)
+    DrawRectQuad(device, quad, textures.icon, 99.5f, 99.5f, 163.5f, 131.5f, 0, 0, 1, 1, 0xFFFFFFFF);
+  device->EndScene();
+}
+
+}  // namespace d3d_test
+
+namespace d3d_test {
+
+// The picture in the test window's SDL surface as 0x00RRGGBB (only one test window may live).
+Frame WindowPicture() {
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; id < 4096; ++id)
+    if (SDL_Window* w = SDL_GetWindowFromID(id))
+      if (std::string(SDL_GetWindowTitle(w)) == "d3d test") window = w;
+  SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+  Frame frame;
+  if (!surface || surface->format->BytesPerPixel != 4) return frame;
+  frame.width = surface->w;
+  frame.height = surface->h;
+  for (int y = 0; y < surface->h; ++y)
+    for (int x = 0; x < surface->w; ++x) {
+      uint32_t raw = *reinterpret_cast<uint32_t*>(static_cast<BYTE*>(surface->pixels) +
+                                                  y * surface->pitch + x * 4);
+      Uint8 r, g, b;
+      SDL_GetRGB(raw, surface->format, &r, &g, &b);
+      frame.pixels.push_back(static_cast<uint32_t>(r) << 16 | g << 8 | b);
+    }
+  return frame;
+}
+
+Frame WithoutAlpha(Frame frame) {
+  for (uint32_t& p : frame.pixels) p &= 0x00FFFFFF;
+  return frame;
+}
+
+void ExpectSameFrame(const Frame& actual, const Frame& expected, const char* what) {
+  ASSERT_EQ(actual.width, expected.width) << what;
+  ASSERT_EQ(actual.height, expected.height) << what;
+  size_t wrong = 0;
+  for (size_t i = 0; i < actual.pixels.size(); ++i)
+    if ((actual.pixels[i] & 0xFFFFFF) != (expected.pixels[i] & 0xFFFFFF) && ++wrong <= 3)
+      ADD_FAILURE() << what << ": pixel " << i % actual.width << "," << i / actual.width << " is "
+                    << std::hex << actual.pixels[i] << ", not " << expected.pixels[i];
+  EXPECT_EQ(wrong, 0u) << what;
+}
+
+void PushWindowEvent(Uint8 kind) {
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; id < 4096; ++id)
+    if (SDL_Window* w = SDL_GetWindowFromID(id))
+      if (std::string(SDL_GetWindowTitle(w)) == "d3d test") window = w;
+  ASSERT_NE(window, nullptr);
+  SDL_Event event = {};
+  event.type = SDL_WINDOWEVENT;
+  event.window.windowID = SDL_GetWindowID(window);
+  event.window.event = kind;
+  SDL_PushEvent(&event);
+  PumpMouseMove();
+}
+
+}  // namespace d3d_test

@@ -97,3 +97,46 @@ struct Scene {
 const std::vector<Scene>& Scenes();
 
 }  // namespace d3d_test
+
+namespace d3d_test {
+
+// A still screen with a moving click icon, as a waiting message shows it: a clear, a stretched
+// picture over the whole back buffer, a small cleared rectangle, a half-transparent window, the
+// icon (one 32 x 29 cell of a two-cell texture) and, when asked, one more quad. Each field below
+// is one way the next frame may differ.
+struct IdleScene {
+  int iconCell = 0;
+  float iconX = 700.0f;
+  D3DCOLOR windowColour = 0x80204060;
+  D3DCOLOR markColour = 0xFF00FF00;  // the small cleared rectangle
+  DWORD iconViewportWidth = kWidth;  // the icon's draw is clipped to it
+  bool extraQuad = false;
+};
+
+// The scene's textures on one device.
+struct IdleSceneTextures {
+  IDirect3DTexture8* picture = nullptr;
+  IDirect3DTexture8* icon = nullptr;
+  explicit IdleSceneTextures(IDirect3DDevice8* device);
+  ~IdleSceneTextures();
+  IdleSceneTextures(const IdleSceneTextures&) = delete;
+  IdleSceneTextures& operator=(const IdleSceneTextures&) = delete;
+};
+
+// Draws the scene (not presented).
+void DrawIdleScene(IDirect3DDevice8* device, IDirect3DVertexBuffer8* quad,
+                   const IdleSceneTextures& textures, const IdleScene& scene);
+
+}  // namespace d3d_test
+
+namespace d3d_test {
+
+// The picture in the test window's SDL surface as 0x00RRGGBB (only one test window may live).
+Frame WindowPicture();
+Frame WithoutAlpha(Frame frame);
+// The frames agree in every pixel's colour (alpha aside).
+void ExpectSameFrame(const Frame& actual, const Frame& expected, const char* what);
+// Sends the test window a window event of that kind and lets it be handled.
+void PushWindowEvent(Uint8 kind);
+
+}  // namespace d3d_test

@@ -6,12 +6,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "d3d_test_support.h"
 #include "support/xvfb_server.h"
+
+// After the test headers: the X11 ones define names such as None and Status.
+#include <SDL_syswm.h>
+#if defined(SORVANE_TEST_X11)
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#endif
 
 namespace d3d_test {
 namespace {
@@ -67,7 +77,7 @@ TEST(OpenGlDevice, MatchesReferenceDeviceUnderXvfb) {
   std::string output;
   int status = RunChild(server.Display(), &output);
   EXPECT_EQ(status, 0) << output;
-  EXPECT_NE(output.find("[  PASSED  ] 2 tests"), std::string::npos) << output;
+  EXPECT_NE(output.find("[  PASSED  ] 3 tests"), std::string::npos) << output;
   EXPECT_EQ(output.find("SKIPPED"), std::string::npos) << output;
 }
 
@@ -168,6 +178,147 @@ TEST(OpenGlDeviceChild, DISABLED_StillFrameIsNotSubmitted) {
   EXPECT_EQ(changed.submitted, 2);
   EXPECT_EQ(ReadBackBuffer(gl.device).At(12, 11), 0xFF654321u);
   texture->Release();
+}
+
+// The picture the X server shows in the test window, as 0x00RRGGBB; empty without X11, or
+// while the server's size of the window is not SDL's.
+Frame GlWindowPicture() {
+  Frame frame;
+#if defined(SORVANE_TEST_X11)
+  SDL_Window* sdl = nullptr;
+  for (Uint32 id = 1; id < 4096 && !sdl; ++id)
+    if (SDL_Window* w = SDL_GetWindowFromID(id))
+      if (std::string(SDL_GetWindowTitle(w)) == "d3d test") sdl = w;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!sdl || !SDL_GetWindowWMInfo(sdl, &info) || info.subsystem != SDL_SYSWM_X11) return frame;
+  // The server's own size of the window: SDL's may be one the window was asked to take.
+  Window root;
+  int x = 0, y = 0;
+  unsigned width = 0, height = 0, border = 0, depth = 0;
+  if (!XGetGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &width, &height,
+                    &border, &depth))
+    return frame;
+  // Without a window manager the server may never take up a full-screen size SDL asked for;
+  // the window then shows a picture for a size it does not have, and is not compared.
+  int sdlWidth = 0, sdlHeight = 0;
+  SDL_GetWindowSize(sdl, &sdlWidth, &sdlHeight);
+  if (static_cast<unsigned>(sdlWidth) != width || static_cast<unsigned>(sdlHeight) != height)
+    return frame;
+  XImage* image = XGetImage(info.info.x11.display, info.info.x11.window, 0, 0, width, height,
+                            AllPlanes, ZPixmap);
+  if (!image) return frame;
+  if (image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 && image->blue_mask == 0xFF) {
+    frame.width = static_cast<int>(width);
+    frame.height = static_cast<int>(height);
+    for (int row = 0; row < frame.height; ++row)
+      for (int column = 0; column < frame.width; ++column)
+        frame.pixels.push_back(static_cast<uint32_t>(XGetPixel(image, column, row)) & 0xFFFFFF);
+  }
+  XDestroyImage(image);
+#endif
+  return frame;
+}
+
+// In the child: a frame that differs only in the icon is drawn again and shown only there; the
+// back buffer then holds what a new OpenGL device draws for the frame, and the window shows it.
+// Expose, resize, reset, loss and full screen make the next frame whole again.
+TEST(OpenGlDeviceChild, DISABLED_PartialRedrawMatchesFullDrawing) {
+  if (!std::getenv(kChildVariable))
+    GTEST_SKIP() << "runs in the child of MatchesReferenceDeviceUnderXvfb";
+  using platform::testing::FrameCounts;
+  using platform::testing::TakeFrameCounts;
+  DeviceSet gl(D3DDEVTYPE_HAL);
+  ASSERT_NE(gl.device, nullptr) << "no OpenGL device: " << std::hex << gl.created;
+  ShowWindow(gl.window, SW_SHOW);
+  PumpMouseMove();
+  IdleSceneTextures textures(gl.device);
+  IdleScene scene;
+  auto present = [&] {
+    DrawIdleScene(gl.device, gl.quad, textures, scene);
+    EXPECT_EQ(gl.device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    return TakeFrameCounts();
+  };
+  auto expectShownAsDrawn = [&] {
+    Frame full;
+    {
+      DeviceSet fresh(D3DDEVTYPE_HAL);
+      ASSERT_NE(fresh.device, nullptr);
+      IdleSceneTextures freshTextures(fresh.device);
+      DrawIdleScene(fresh.device, fresh.quad, freshTextures, scene);
+      full = ReadBackBuffer(fresh.device);
+    }
+    Frame drawn = ReadBackBuffer(gl.device);  // makes the device's context current again
+    ExpectSameFrame(drawn, full, "back buffer");
+    Frame shown = GlWindowPicture();
+    if (shown.width == drawn.width && shown.height == drawn.height)
+      ExpectSameFrame(shown, WithoutAlpha(drawn), "window");
+  };
+  present();
+  TakeFrameCounts();
+
+  for (float x = 0.0f; x < kWidth - 32; x += 53.0f) {
+    SCOPED_TRACE(x);
+    const float from = scene.iconX;
+    scene.iconX = x;
+    scene.iconCell ^= 1;
+    FrameCounts moved = present();
+    EXPECT_EQ(moved.presented, 1);
+    EXPECT_EQ(moved.partial, 1);
+    EXPECT_LE(moved.partialPixels, static_cast<int64_t>(std::abs(x - from) + 36) * 33);
+    expectShownAsDrawn();
+    if (::testing::Test::HasFailure()) return;
+  }
+
+  struct Event {
+    const char* name;
+    std::function<void()> make;
+  };
+  const Event events[] = {
+      {"expose", [&] { PushWindowEvent(SDL_WINDOWEVENT_EXPOSED); }},
+      {"resize",
+       [&] { SetWindowPos(gl.window, nullptr, 0, 0, 900, 650, SWP_NOMOVE | SWP_NOZORDER); }},
+      {"resize back",
+       [&] { SetWindowPos(gl.window, nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER); }},
+      {"loss and reset",
+       [&] {
+         platform::testing::ForceDeviceLoss();
+         DrawIdleScene(gl.device, gl.quad, textures, scene);
+         EXPECT_EQ(gl.device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
+         D3DPRESENT_PARAMETERS params = WindowedParameters(gl.window);
+         ASSERT_EQ(gl.device->Reset(&params), D3D_OK);
+       }},
+      {"full screen",
+       [&] {
+         D3DPRESENT_PARAMETERS full = WindowedParameters(gl.window);
+         full.Windowed = FALSE;
+         full.SwapEffect = D3DSWAPEFFECT_COPY;
+         ASSERT_EQ(gl.device->Reset(&full), D3D_OK);
+       }},
+      {"back to a window",
+       [&] {
+         D3DPRESENT_PARAMETERS params = WindowedParameters(gl.window);
+         ASSERT_EQ(gl.device->Reset(&params), D3D_OK);
+       }},
+  };
+  for (const Event& event : events) {
+    SCOPED_TRACE(event.name);
+    present();
+    ASSERT_EQ(present().unchanged, 1);
+    event.make();
+    PumpMouseMove();
+    TakeFrameCounts();
+    scene.iconCell ^= 1;
+    FrameCounts whole = present();
+    EXPECT_EQ(whole.presented, 1);
+    EXPECT_EQ(whole.partial, 0);
+    expectShownAsDrawn();
+    scene.iconCell ^= 1;
+    FrameCounts partial = present();
+    EXPECT_EQ(partial.presented, 1);
+    EXPECT_EQ(partial.partial, 1);
+    expectShownAsDrawn();
+  }
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 // Locks, pitches and reference counts of textures, surfaces, vertex buffers and the device.
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "d3d_test_support.h"
 
@@ -80,6 +84,63 @@ TEST_F(ResourcesTest, LocksGiveBytePitchesAndKeepEveryByte) {
       EXPECT_EQ(texture->Release(), 0u);
     }
   }
+}
+
+// Resident memory of this process in KiB.
+long ResidentKb() {
+  long pages = 0, resident = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+  }
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// A layer's tiles mostly hold a small picture: pixels never written must cost no memory. New
+// textures read as zero throughout, and take memory only for the rows written; drawing with
+// them reads the rest without making it resident.
+TEST_F(ResourcesTest, UnwrittenTexelsReadAsZeroAndTakeNoMemory) {
+  ASSERT_NE(set.device, nullptr);
+  constexpr int kTiles = 64;  // 16 MiB of 256 x 256 tiles
+  std::vector<IDirect3DTexture8*> tiles(kTiles, nullptr);
+  // The back buffer's pages are written first, so that only the tiles count.
+  set.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  EXPECT_EQ(set.device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  const long before = ResidentKb();
+  for (IDirect3DTexture8*& tile : tiles) {
+    ASSERT_EQ(set.device->CreateTexture(256, 256, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &tile),
+              D3D_OK);
+    // A 40 x 16 picture in the top-left corner.
+    D3DLOCKED_RECT locked;
+    RECT picture = {0, 0, 40, 16};
+    ASSERT_EQ(tile->LockRect(0, &locked, &picture, 0), D3D_OK);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 40; ++x)
+        reinterpret_cast<uint32_t*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch)[x] =
+            0xFF000000u | static_cast<uint32_t>(y * 40 + x);
+    tile->UnlockRect(0);
+  }
+  set.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  SetSpriteState(set.device);
+  for (IDirect3DTexture8* tile : tiles)
+    DrawRectQuad(set.device, set.quad, tile, -0.5f, -0.5f, 255.5f, 255.5f, 0, 0, 1, 1, 0xFFFFFFFF);
+  EXPECT_EQ(set.device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  const long grown = ResidentKb() - before;
+  // Sixteen rows of each tile are written (16 KiB, four pages); the whole tiles are 16 MiB.
+  EXPECT_LT(grown, 3 * 1024) << "KiB resident for 16 MiB of mostly unwritten tiles";
+
+  D3DLOCKED_RECT locked;
+  ASSERT_EQ(tiles.back()->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+  size_t nonZero = 0;
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x)
+      if (reinterpret_cast<const uint32_t*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch)[x])
+        ++nonZero;
+  tiles.back()->UnlockRect(0);
+  EXPECT_EQ(nonZero, 40u * 16u);
+  EXPECT_EQ(ReadBackBuffer(set.device).At(39, 15), 0xFF000000u | (15 * 40 + 39));
+  EXPECT_EQ(ReadBackBuffer(set.device).At(100, 100), 0xFF000000u);
+  for (IDirect3DTexture8* tile : tiles) tile->Release();
 }
 
 TEST_F(ResourcesTest, CreationRefusesWhatTheDeviceCannotHold) {

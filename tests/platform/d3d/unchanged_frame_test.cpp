@@ -70,58 +70,6 @@ Frame FreshFrame(const FrameRecipe& recipe) {
   return ReadBackBuffer(fresh.device);
 }
 
-// The picture in the test window's SDL surface as 0x00RRGGBB (only one test window may live).
-Frame WindowPicture() {
-  SDL_Window* window = nullptr;
-  for (Uint32 id = 1; id < 4096; ++id)
-    if (SDL_Window* w = SDL_GetWindowFromID(id))
-      if (std::string(SDL_GetWindowTitle(w)) == "d3d test") window = w;
-  SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
-  Frame frame;
-  if (!surface || surface->format->BytesPerPixel != 4) return frame;
-  frame.width = surface->w;
-  frame.height = surface->h;
-  for (int y = 0; y < surface->h; ++y)
-    for (int x = 0; x < surface->w; ++x) {
-      uint32_t raw = *reinterpret_cast<uint32_t*>(static_cast<BYTE*>(surface->pixels) +
-                                                  y * surface->pitch + x * 4);
-      Uint8 r, g, b;
-      SDL_GetRGB(raw, surface->format, &r, &g, &b);
-      frame.pixels.push_back(static_cast<uint32_t>(r) << 16 | g << 8 | b);
-    }
-  return frame;
-}
-
-Frame WithoutAlpha(Frame frame) {
-  for (uint32_t& p : frame.pixels) p &= 0x00FFFFFF;
-  return frame;
-}
-
-void ExpectSameFrame(const Frame& actual, const Frame& expected, const char* what) {
-  ASSERT_EQ(actual.width, expected.width) << what;
-  ASSERT_EQ(actual.height, expected.height) << what;
-  size_t wrong = 0;
-  for (size_t i = 0; i < actual.pixels.size(); ++i)
-    if ((actual.pixels[i] & 0xFFFFFF) != (expected.pixels[i] & 0xFFFFFF) && ++wrong <= 3)
-      ADD_FAILURE() << what << ": pixel " << i % actual.width << "," << i / actual.width
-                    << " is " << std::hex << actual.pixels[i] << ", not " << expected.pixels[i];
-  EXPECT_EQ(wrong, 0u) << what;
-}
-
-void PushWindowEvent(Uint8 kind) {
-  SDL_Window* window = nullptr;
-  for (Uint32 id = 1; id < 4096; ++id)
-    if (SDL_Window* w = SDL_GetWindowFromID(id))
-      if (std::string(SDL_GetWindowTitle(w)) == "d3d test") window = w;
-  ASSERT_NE(window, nullptr);
-  SDL_Event event = {};
-  event.type = SDL_WINDOWEVENT;
-  event.window.windowID = SDL_GetWindowID(window);
-  event.window.event = kind;
-  SDL_PushEvent(&event);
-  PumpMouseMove();
-}
-
 class UnchangedFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
