@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# The real program under Xvfb (the OpenGL device on Mesa's software renderer) played through the
+# demo with xdotool, screen change by screen change: for each, the longest gap between two
+# presents (SDL_GL_SwapWindow, stamped by the preloaded swap_profiler) and where that frame's
+# main-thread time went (sampled every millisecond), beside the run's median gap (the 16.7 ms
+# frame when nothing stalls). Then the CPU of a message waiting for a click over 10 s (whole
+# process and main thread) and the peak resident memory after the whole journey.
+# Usage: benchmarks/screen_changes_x11.sh <build folder> [display number]
+# Without a display number a free one is taken. With SCREEN_CHANGES_SHOTS=<folder> the screen
+# is kept as a picture after each change (to see where a journey went astray). The program runs from a scratch copy of its
+# folder, so no save or setting of the build folder is touched.
+set -euo pipefail
+build=$(cd "${1:?usage: screen_changes_x11.sh <build folder> [display number]}" && pwd)
+number=${2:-}
+ticks=$(getconf CLK_TCK)
+here=$(cd "$(dirname "$0")" && pwd)
+
+work=$(mktemp -d)
+xvfb=
+game=
+cleanup() {
+  local status=$?
+  if [ "$status" != 0 ] && [ -s "$work/game.log" ]; then
+    echo "the journey stopped (status $status); the program's output:" >&2
+    tail -n 20 "$work/game.log" >&2
+  fi
+  [ -n "$game" ] && kill "$game" 2> /dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2> /dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+if [ -n "$number" ]; then
+  Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
+  xvfb=$!
+  sleep 1
+else
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" > /dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 50); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  number=$(head -n 1 "$work/display")
+fi
+export DISPLAY=":$number"
+
+mkdir -p "$work/game/runtime"
+cp "$build/sorvane" "$work/game/"
+cp -r "$build/data" "$work/game/"
+actions="$work/actions"
+: > "$actions"
+
+cpu_of() { awk '{print $14 + $15}' "$1" 2> /dev/null || echo 0; }
+stamp() { echo "$(date +%s.%N) $*" >> "$actions"; }
+
+(cd "$work/game" && XDG_RUNTIME_DIR="$work/game/runtime" SDL_VIDEODRIVER=x11 \
+  SDL_AUDIODRIVER=dummy SWAP_PROFILE_OUT="$work/profile" \
+  LD_PRELOAD="$build/benchmarks/libswap_profiler.so" exec ./sorvane) > "$work/game.log" 2>&1 &
+game=$!
+stamp "boot -> logo"
+window=
+for _ in $(seq 100); do
+  window=$(xdotool search --onlyvisible --pid "$game" 2> /dev/null | head -n 1 || true)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "the game's window did not appear" >&2; exit 1; }
+
+click() { xdotool mousemove --window "$window" "$1" "$2" click "${3:-1}"; }
+key() { xdotool windowfocus --sync "$window" 2> /dev/null || true; xdotool key "$1"; }
+# The answer to a message box: the key on the box's window (the root's other child) once shown.
+answer() {
+  local box= own
+  own=$(printf '0x%x' "$window")
+  for _ in $(seq 50); do
+    box=$(xwininfo -root -children | awk -v own="$own" '$1 ~ /^0x/ && $1 != own {print $1; exit}')
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  [ -n "$box" ] && xdotool windowfocus --sync "$box" && xdotool key --window "$box" "$1"
+}
+# A screen change: stamps it, gives the input and lets it play for `seconds`.
+change() {
+  local name=$1 seconds=$2
+  shift 2
+  stamp "$name"
+  "$@"
+  sleep "$seconds"
+  # SCREEN_CHANGES_SHOTS=<folder> keeps a picture of the screen after each change.
+  if [ -n "${SCREEN_CHANGES_SHOTS:-}" ]; then
+    import -window root "$SCREEN_CHANGES_SHOTS/$(wc -l < "$actions").png"
+  fi
+}
+
+title_x=625
+title_y() { echo $((${1} + 16)); }
+sleep 2
+change "logo -> attention" 2 click 400 300
+change "attention -> title (fade-in, music)" 4 click 400 300
+change "title -> new game" 3 click $title_x "$(title_y 275)"
+change "new game -> first message" 8 true
+
+# The idle message: only the click icon moves.
+stamp "idle message"
+p0=$(cpu_of "/proc/$game/stat")
+m0=$(cpu_of "/proc/$game/task/$game/stat")
+load=$(cut -d' ' -f1 /proc/loadavg)
+sleep 10
+p1=$(cpu_of "/proc/$game/stat")
+m1=$(cpu_of "/proc/$game/task/$game/stat")
+
+change "first message -> save screen" 2 click 50 590
+change "save into slot 5 -> game" 2 click 400 $((62 + 49 * 4 + 20))
+change "game -> load screen" 2 click 150 590
+change "load slot 5 -> game" 4 click 400 $((62 + 49 * 4 + 20))
+change "game -> settings" 2 click 450 590
+change "settings -> game" 2 click 400 300 3
+change "game -> backlog" 2 click 550 590
+change "backlog -> game" 2 click 400 300 3
+change "game -> save screen" 2 click 50 590
+stamp "save screen -> title (question)"
+click 300 570
+answer Return
+# Without a window manager nothing gives the focus back: a click where the title has no button.
+sleep 1
+xdotool windowfocus --sync "$window" 2> /dev/null || true
+click 10 10
+sleep 1
+click 10 10
+sleep 4
+for room in "CG gallery:352" "scene gallery:391" "music room:429" "extras:506"; do
+  change "title -> ${room%%:*}" 3 click $title_x "$(title_y "${room##*:}")"
+  change "${room%%:*} -> title" 4 click 400 300 3
+done
+hwm=$(awk '/^VmHWM/ {print $2 " " $3}' "/proc/$game/status")
+stamp "title -> exit question"
+click $title_x "$(title_y 545)"
+answer Return
+for _ in $(seq 100); do
+  kill -0 "$game" 2> /dev/null || break
+  sleep 0.1
+done
+stamp "end"
+wait "$game" 2> /dev/null || true
+game=
+
+echo "Screen changes of the real program, OpenGL device under Xvfb (Mesa), load average at the idle message $load"
+python3 "$here/swap_profile_report.py" "$actions" "$work/profile"
+awk -v p=$((p1 - p0)) -v m=$((m1 - m0)) -v t="$ticks" -v hwm="$hwm" -v load="$load" \
+  'BEGIN { printf "idle message over 10 s, load average %s: %.1f%% of one core (main thread %.1f%%, other threads %.1f%%)\nVmHWM after the journey %s\n",
+           load, 10 * p / t, 10 * m / t, 10 * (p - m) / t, hwm }'
