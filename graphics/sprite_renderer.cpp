@@ -1,6 +1,7 @@
 #include "graphics/sprite_renderer.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "graphics/sprite_vertex.h"
 #include "graphics/tiled_texture.h"
@@ -12,6 +13,47 @@ constexpr int kTileSize = 256;
 constexpr UINT kVertexBufferBytes = 6 * kSpriteVertexStride;  // 168
 
 UINT RoundUpToTiles(int n) { return static_cast<UINT>((n + kTileSize - 1) / kTileSize * kTileSize); }
+
+// The image surface is only a place to decode into on the way to a texture's tiles (each load
+// writes all of it that its tiles read), so the renderers of one device and size share one: a
+// screen's new layer group then makes no screen-sized surface of its own.
+struct SharedImageSurface {
+  IDirect3DDevice8* device;
+  UINT width;
+  UINT height;
+  IDirect3DSurface8* surface;
+  int users;
+};
+
+std::vector<SharedImageSurface>& SharedImageSurfaces() {
+  static std::vector<SharedImageSurface> surfaces;
+  return surfaces;
+}
+
+IDirect3DSurface8* TakeImageSurface(IDirect3DDevice8* device, UINT width, UINT height) {
+  for (SharedImageSurface& shared : SharedImageSurfaces()) {
+    if (shared.device == device && shared.width == width && shared.height == height) {
+      ++shared.users;
+      return shared.surface;
+    }
+  }
+  IDirect3DSurface8* surface = nullptr;
+  if (FAILED(device->CreateImageSurface(width, height, D3DFMT_A8R8G8B8, &surface))) return nullptr;
+  SharedImageSurfaces().push_back({device, width, height, surface, 1});
+  return surface;
+}
+
+void GiveBackImageSurface(IDirect3DSurface8* surface) {
+  std::vector<SharedImageSurface>& surfaces = SharedImageSurfaces();
+  for (auto it = surfaces.begin(); it != surfaces.end(); ++it) {
+    if (it->surface != surface) continue;
+    if (--it->users == 0) {
+      surface->Release();
+      surfaces.erase(it);
+    }
+    return;
+  }
+}
 
 }  // namespace
 
@@ -29,10 +71,7 @@ SpriteRenderer::SpriteRenderer(IDirect3DDevice8* device_, int width_, int height
   }
   const UINT surfaceWidth = RoundUpToTiles(width);
   const UINT surfaceHeight = RoundUpToTiles(height);
-  if (FAILED(device->CreateImageSurface(surfaceWidth, surfaceHeight, D3DFMT_A8R8G8B8,
-                                        &imageSurface))) {
-    imageSurface = nullptr;
-  }
+  imageSurface = TakeImageSurface(device, surfaceWidth, surfaceHeight);
   if (FAILED(device->CreateImageSurface(surfaceWidth, surfaceHeight, D3DFMT_X8R8G8B8,
                                         &textSurface))) {
     textSurface = nullptr;
@@ -46,7 +85,7 @@ SpriteRenderer::~SpriteRenderer() {
   }
   textures.clear();
   if (vertexBuffer != nullptr) vertexBuffer->Release();
-  if (imageSurface != nullptr) imageSurface->Release();
+  if (imageSurface != nullptr) GiveBackImageSurface(imageSurface);
   if (textSurface != nullptr) textSurface->Release();
 }
 
