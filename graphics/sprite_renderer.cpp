@@ -14,37 +14,41 @@ constexpr UINT kVertexBufferBytes = 6 * kSpriteVertexStride;  // 168
 
 UINT RoundUpToTiles(int n) { return static_cast<UINT>((n + kTileSize - 1) / kTileSize * kTileSize); }
 
-// The image surface is only a place to decode into on the way to a texture's tiles (each load
-// writes all of it that its tiles read), so the renderers of one device and size share one: a
-// screen's new layer group then makes no screen-sized surface of its own.
-struct SharedImageSurface {
+// The image and text surfaces are only places to decode and draw into on the way to a texture's
+// tiles (each load writes all of the image surface that its tiles read; each text clears the box
+// it copies from), so the renderers of one device and size share them: a screen's new layer
+// group then makes no screen-sized surfaces of its own.
+struct SharedSurface {
   IDirect3DDevice8* device;
   UINT width;
   UINT height;
+  D3DFORMAT format;
   IDirect3DSurface8* surface;
   int users;
 };
 
-std::vector<SharedImageSurface>& SharedImageSurfaces() {
-  static std::vector<SharedImageSurface> surfaces;
+std::vector<SharedSurface>& SharedSurfaces() {
+  static std::vector<SharedSurface> surfaces;
   return surfaces;
 }
 
-IDirect3DSurface8* TakeImageSurface(IDirect3DDevice8* device, UINT width, UINT height) {
-  for (SharedImageSurface& shared : SharedImageSurfaces()) {
-    if (shared.device == device && shared.width == width && shared.height == height) {
+IDirect3DSurface8* TakeSurface(IDirect3DDevice8* device, UINT width, UINT height,
+                               D3DFORMAT format) {
+  for (SharedSurface& shared : SharedSurfaces()) {
+    if (shared.device == device && shared.width == width && shared.height == height &&
+        shared.format == format) {
       ++shared.users;
       return shared.surface;
     }
   }
   IDirect3DSurface8* surface = nullptr;
-  if (FAILED(device->CreateImageSurface(width, height, D3DFMT_A8R8G8B8, &surface))) return nullptr;
-  SharedImageSurfaces().push_back({device, width, height, surface, 1});
+  if (FAILED(device->CreateImageSurface(width, height, format, &surface))) return nullptr;
+  SharedSurfaces().push_back({device, width, height, format, surface, 1});
   return surface;
 }
 
-void GiveBackImageSurface(IDirect3DSurface8* surface) {
-  std::vector<SharedImageSurface>& surfaces = SharedImageSurfaces();
+void GiveBackSurface(IDirect3DSurface8* surface) {
+  std::vector<SharedSurface>& surfaces = SharedSurfaces();
   for (auto it = surfaces.begin(); it != surfaces.end(); ++it) {
     if (it->surface != surface) continue;
     if (--it->users == 0) {
@@ -71,11 +75,8 @@ SpriteRenderer::SpriteRenderer(IDirect3DDevice8* device_, int width_, int height
   }
   const UINT surfaceWidth = RoundUpToTiles(width);
   const UINT surfaceHeight = RoundUpToTiles(height);
-  imageSurface = TakeImageSurface(device, surfaceWidth, surfaceHeight);
-  if (FAILED(device->CreateImageSurface(surfaceWidth, surfaceHeight, D3DFMT_X8R8G8B8,
-                                        &textSurface))) {
-    textSurface = nullptr;
-  }
+  imageSurface = TakeSurface(device, surfaceWidth, surfaceHeight, D3DFMT_A8R8G8B8);
+  textSurface = TakeSurface(device, surfaceWidth, surfaceHeight, D3DFMT_X8R8G8B8);
 }
 
 SpriteRenderer::~SpriteRenderer() {
@@ -85,8 +86,8 @@ SpriteRenderer::~SpriteRenderer() {
   }
   textures.clear();
   if (vertexBuffer != nullptr) vertexBuffer->Release();
-  if (imageSurface != nullptr) GiveBackImageSurface(imageSurface);
-  if (textSurface != nullptr) textSurface->Release();
+  if (imageSurface != nullptr) GiveBackSurface(imageSurface);
+  if (textSurface != nullptr) GiveBackSurface(textSurface);
 }
 
 HRESULT SpriteRenderer::SetupRenderState() {
