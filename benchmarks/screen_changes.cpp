@@ -290,7 +290,8 @@ int main() {
         std::printf("    %3d ms  %s\n", n, path.c_str());
     }
   }
-  std::printf("(! : the change did not complete)\n");
+  if (std::any_of(changes.begin(), changes.end(), [](const Change& c) { return !c.reached; }))
+    std::printf("(! : the change did not complete)\n");
   const double budget = idleFrames / 60.0;
   std::printf("idle message over %d frames (%.0f s at 60 frames a second), load average %.2f: "
               "%.1f%% of one core (main thread %.1f%%)\n",
