@@ -69,7 +69,6 @@ done
 [ -n "$window" ] || { echo "the game's window did not appear" >&2; exit 1; }
 
 click() { xdotool mousemove --window "$window" "$1" "$2" click "${3:-1}"; }
-key() { xdotool windowfocus --sync "$window" 2> /dev/null || true; xdotool key "$1"; }
 # The answer to a message box: the key on the box's window (the root's other child) once shown.
 answer() {
   local box= own
