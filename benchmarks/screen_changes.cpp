@@ -5,12 +5,14 @@
 // Then the CPU of a message waiting for a click over 600 frames (10 s at 60 frames a second),
 // whole process and main thread, as a share of one core at 60 frames a second, and the peak
 // resident memory of the whole run.
-// Usage: bench_screen_changes (from any folder; the data is the build folder's).
+// Usage: bench_screen_changes (from any folder; the data is the build folder's). With
+// SCREEN_CHANGES_PATHS=<n> it also prints the n most frequent call paths of each longest frame.
 #include <SDL_scancode.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -282,8 +284,14 @@ int main() {
                 c.reached ? "" : "!", ss::Describe(ss::TimeByKind(samples, longest->from,
                                                                   longest->to, symbols))
                                           .c_str());
+    if (const char* paths = std::getenv("SCREEN_CHANGES_PATHS")) {
+      for (const auto& [n, path] : ss::TopPaths(samples, longest->from, longest->to, 6,
+                                                static_cast<size_t>(std::atoi(paths)), symbols))
+        std::printf("    %3d ms  %s\n", n, path.c_str());
+    }
   }
-  std::printf("(! : the change did not complete)\n");
+  if (std::any_of(changes.begin(), changes.end(), [](const Change& c) { return !c.reached; }))
+    std::printf("(! : the change did not complete)\n");
   const double budget = idleFrames / 60.0;
   std::printf("idle message over %d frames (%.0f s at 60 frames a second), load average %.2f: "
               "%.1f%% of one core (main thread %.1f%%)\n",

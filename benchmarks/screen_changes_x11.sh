@@ -7,7 +7,8 @@
 # process and main thread) and the peak resident memory after the whole journey.
 # Usage: benchmarks/screen_changes_x11.sh <build folder> [display number]
 # Without a display number a free one is taken. With SCREEN_CHANGES_SHOTS=<folder> the screen
-# is kept as a picture after each change (to see where a journey went astray). The program runs from a scratch copy of its
+# is kept as a picture after each change (to see where a journey went astray); with
+# SCREEN_CHANGES_PATHS=<n> the n most frequent call paths of each longest frame are printed too. The program runs from a scratch copy of its
 # folder, so no save or setting of the build folder is touched.
 set -euo pipefail
 build=$(cd "${1:?usage: screen_changes_x11.sh <build folder> [display number]}" && pwd)
@@ -68,7 +69,6 @@ done
 [ -n "$window" ] || { echo "the game's window did not appear" >&2; exit 1; }
 
 click() { xdotool mousemove --window "$window" "$1" "$2" click "${3:-1}"; }
-key() { xdotool windowfocus --sync "$window" 2> /dev/null || true; xdotool key "$1"; }
 # The answer to a message box: the key on the box's window (the root's other child) once shown.
 answer() {
   local box= own
@@ -146,7 +146,7 @@ wait "$game" 2> /dev/null || true
 game=
 
 echo "Screen changes of the real program, OpenGL device under Xvfb (Mesa), load average at the idle message $load"
-python3 "$here/swap_profile_report.py" "$actions" "$work/profile"
+python3 "$here/swap_profile_report.py" "$actions" "$work/profile" "${SCREEN_CHANGES_PATHS:-0}"
 awk -v p=$((p1 - p0)) -v m=$((m1 - m0)) -v t="$ticks" -v hwm="$hwm" -v load="$load" \
   'BEGIN { printf "idle message over 10 s, load average %s: %.1f%% of one core (main thread %.1f%%, other threads %.1f%%)\nVmHWM after the journey %s\n",
            load, 10 * p / t, 10 * m / t, 10 * (p - m) / t, hwm }'

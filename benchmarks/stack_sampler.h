@@ -12,6 +12,7 @@
 #include <elf.h>
 #include <execinfo.h>
 #include <pthread.h>
+#include <sys/auxv.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <time.h>
@@ -218,6 +219,16 @@ inline std::string Demangle(const std::string& name) {
 // Names of code addresses, remembered.
 class Symbolizer {
  public:
+  // Where the program's file is loaded (that of its entry point).
+  static void* ProgramBase() {
+    static void* const base = [] {
+      Dl_info info = {};
+      void* entry = reinterpret_cast<void*>(getauxval(AT_ENTRY));
+      return dladdr(entry, &info) != 0 ? info.dli_fbase : nullptr;
+    }();
+    return base;
+  }
+
   const std::string& Name(void* pc) {
     auto found = names_.find(pc);
     if (found != names_.end()) return found->second;
@@ -228,13 +239,13 @@ class Symbolizer {
     if (dladdr(lookup, &info) != 0) {
       if (info.dli_sname != nullptr) {
         name = Demangle(info.dli_sname);
-      } else if (info.dli_fbase != nullptr) {
+      } else if (info.dli_fbase != nullptr && info.dli_fbase == ProgramBase()) {
         name = Demangle(program_.Find(reinterpret_cast<uintptr_t>(lookup),
                                       reinterpret_cast<uintptr_t>(info.dli_fbase)));
-        if (name.empty() && info.dli_fname != nullptr) {
-          const char* slash = std::strrchr(info.dli_fname, '/');
-          name.assign("?@").append(slash ? slash + 1 : info.dli_fname);
-        }
+      }
+      if (name.empty() && info.dli_fname != nullptr) {
+        const char* slash = std::strrchr(info.dli_fname, '/');
+        name.assign("?@").append(slash ? slash + 1 : info.dli_fname);
       }
     }
     if (name.empty()) name.assign(1, '?');
@@ -258,8 +269,8 @@ inline const std::vector<Kind>& Kinds() {
       {"message box", {"MessageBox", "SDL_ShowMessageBox", "SDL_ShowSimpleMessageBox"}},
       {"sound Open/Play", {"ov_", "vorbis", "ogg_", "StreamPlayer", "DirectSound", "dsound",
                            "SoundBuffer", "Sound::", "Bgm", "Voice", "Se::"}},
-      {"font and glyph", {"FT_", "Fc", "Font", "font", "Glyph", "glyph", "TextOut", "Text", "tt_",
-                          "af_", "ft_"}},
+      {"font and glyph", {"FT_", "Fc", "Font", "Glyph", "glyph", "TextOut", "GetTextExtent",
+                          "libfreetype", "libfontconfig"}},
       {"image decode", {"png_", "jpeg", "inflate", "adler32", "crc32", "Png", "Jpeg", "Decode",
                         "D3DXCreateTextureFromFile", "ReadImage", "LoadImageFile"}},
       {"texture creation and upload", {"CreateTexture", "LockRect", "UnlockRect", "glTex",
@@ -285,8 +296,9 @@ inline bool Waiting(const Sample& sample, int first, Symbolizer& symbols) {
     if (name.find("MsgWaitForMultipleObjects") != std::string::npos ||
         name.find("GetMessageA") != std::string::npos)
       return true;
+    // SDL shows an X11 box from a child process and waits for it (wait4).
     if (name.find("XNextEvent") != std::string::npos || name.find("XIfEvent") != std::string::npos ||
-        name.find("SDL_Delay") != std::string::npos)
+        name.find("SDL_Delay") != std::string::npos || name == "wait4" || name == "waitpid")
       inBoxWait = true;
     if (inBoxWait && name.find("MessageBox") != std::string::npos) return true;
   }
@@ -319,6 +331,35 @@ inline std::map<std::string, double> TimeByKind(const std::vector<Sample>& sampl
     ms[KindOf(*it, symbols)] += kIntervalSeconds * 1000;
   }
   return ms;
+}
+
+// The `frames` innermost named functions of a sample, innermost first ("a < b < c").
+inline std::string PathOf(const Sample& s, int frames, Symbolizer& symbols) {
+  std::string path;
+  int taken = 0;
+  for (int i = std::min(s.depth, 2); i < s.depth && taken < frames; ++i) {
+    std::string name = symbols.Name(s.pcs[i]);
+    name = name.substr(0, name.find('('));
+    path += (path.empty() ? "" : " < ") + name;
+    ++taken;
+  }
+  return path;
+}
+
+// The most frequent call paths (PathOf) among the samples within (from, to] that are not waiting.
+inline std::vector<std::pair<int, std::string>> TopPaths(const std::vector<Sample>& samples,
+                                                         double from, double to, int frames,
+                                                         size_t count, Symbolizer& symbols) {
+  std::map<std::string, int> paths;
+  for (const Sample& s : samples) {
+    if (s.seconds <= from || s.seconds > to || KindOf(s, symbols) == kWaiting) continue;
+    ++paths[PathOf(s, frames, symbols)];
+  }
+  std::vector<std::pair<int, std::string>> order;
+  for (const auto& [path, n] : paths) order.emplace_back(n, path);
+  std::sort(order.rbegin(), order.rend());
+  if (order.size() > count) order.resize(count);
+  return order;
 }
 
 // "kind 12.0 ms, kind 3.0 ms, ..." with the largest first.

@@ -7,7 +7,8 @@ A frame is the main thread's work from the end of one wait of the run loop to th
 present, measured by the samples (one a millisecond): the device leaves an unchanged frame
 unpresented, so the gaps between presents alone are no measure of a frame.
 
-Usage: swap_profile_report.py <actions file> <swap_profiler output>
+Usage: swap_profile_report.py <actions file> <swap_profiler output> [paths]
+With `paths` it also prints that many of the most frequent call paths of each longest frame.
 The actions file has one line per screen change, "<seconds> <name>", in order; each change lasts
 until the next line."""
 import bisect
@@ -46,14 +47,17 @@ def main():
         for line in f:
             stamp, name = line.rstrip("\n").split(" ", 1)
             actions.append((float(stamp), name))
-    swaps, samples = [], []
+    swaps, samples, paths = [], [], []
     with open(sys.argv[2]) as f:
         for line in f:
             parts = line.rstrip("\n").split(" ", 2)
             if parts[0] == "swap":
                 swaps.append(float(parts[1]))
             elif parts[0] == "sample" and len(parts) == 3:
-                samples.append((float(parts[1]), parts[2]))
+                kind, _, path = parts[2].partition("\t")
+                samples.append((float(parts[1]), kind))
+                paths.append(path)
+    show_paths = int(sys.argv[3]) if len(sys.argv) > 3 else 0
     frames = frames_of(samples, swaps)
     lengths = sorted(sum(k.values()) for _, _, k in frames)
     median = lengths[len(lengths) // 2] if lengths else 0
@@ -96,6 +100,13 @@ def main():
         ms = sum(longest[2].values())
         where = ", ".join(f"{kind} {n} ms" for kind, n in longest[2].most_common(6))
         print(f"{name:40} {len(mine):6} {ms:6} ms  {where}  | {gap_of(i)}")
+        if show_paths:
+            top = collections.Counter(
+                paths[j] for j in range(bisect.bisect_left(times, longest[0]),
+                                        bisect.bisect_right(times, longest[1]))
+                if samples[j][1] != WAITING)
+            for path, n in top.most_common(show_paths):
+                print(f"    {n:3} ms  {path}")
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "framework/memory_block_registry.h"
 #include "framework/pack_archive.h"
@@ -15,6 +16,8 @@ namespace {
 constexpr char kTemporaryCopyPrefix[] = "APPTMP";
 // Prefix of the new content that WriteWholeFile writes beside its target before replacing it.
 constexpr char kPendingWritePrefix[] = "APPNEW";
+// Directory records an archive lookup reads at a time.
+constexpr int32_t kDirectoryRun = 64;
 
 // A read of exactly n bytes; a short read counts as a failure.
 bool ReadExactly(HANDLE file, void* into, DWORD n) {
@@ -191,19 +194,29 @@ DataFileResult DataFile::LoadFromArchives(const std::string& path) {
       continue;
     }
 
+    // The directory is read a run of records at a time (one read for each run, not for each
+    // record); a run cut short by the end of the file ends the directory early.
     bool directoryReadable = true, found = false;
     PackEntry entry{};
-    for (int32_t i = 0; i < count; ++i) {
-      unsigned char record[PackEntry::kMaxRecordSize];
-      if (!ReadExactly(archive, record, static_cast<DWORD>(layout->recordSize))) {
-        directoryReadable = false;
-        break;
+    const size_t recordSize = static_cast<size_t>(layout->recordSize);
+    std::vector<unsigned char> records(kDirectoryRun * recordSize);
+    for (int32_t i = 0; i < count && !found && directoryReadable;) {
+      const int32_t wanted = std::min<int32_t>(count - i, kDirectoryRun);
+      DWORD done = 0;
+      if (!ReadFile(archive, records.data(), static_cast<DWORD>(wanted * recordSize), &done,
+                    nullptr)) {
+        done = 0;
       }
-      entry = PackEntry::Decode(*layout, record);
-      if (PackNameKey(entry.name) == key) {
-        found = true;
-        break;
+      const int32_t complete = static_cast<int32_t>(done / recordSize);
+      for (int32_t k = 0; k < complete; ++k) {
+        entry = PackEntry::Decode(*layout, records.data() + k * recordSize);
+        if (PackNameKey(entry.name) == key) {
+          found = true;
+          break;
+        }
       }
+      if (!found && complete < wanted) directoryReadable = false;
+      i += complete;
     }
     if (!directoryReadable) {
       CloseHandle(archive);

@@ -1,6 +1,7 @@
 #include "graphics/sprite_renderer.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "graphics/sprite_vertex.h"
 #include "graphics/tiled_texture.h"
@@ -18,6 +19,51 @@ constexpr int kFallbackTextureSide = 2048;
 
 int TextureSide(DWORD side) {
   return side > 0 && side <= 0x7FFFFFFFu ? static_cast<int>(side) : kFallbackTextureSide;
+}
+
+// The image and text surfaces are only places to decode and draw into on the way to a texture's
+// tiles (each load writes all of the image surface that its tiles read; each text clears the box
+// it copies from), so the renderers of one device and size share them: a screen's new layer
+// group then makes no screen-sized surfaces of its own.
+struct SharedSurface {
+  IDirect3DDevice8* device;
+  UINT width;
+  UINT height;
+  D3DFORMAT format;
+  IDirect3DSurface8* surface;
+  int users;
+};
+
+std::vector<SharedSurface>& SharedSurfaces() {
+  static std::vector<SharedSurface> surfaces;
+  return surfaces;
+}
+
+IDirect3DSurface8* TakeSurface(IDirect3DDevice8* device, UINT width, UINT height,
+                               D3DFORMAT format) {
+  for (SharedSurface& shared : SharedSurfaces()) {
+    if (shared.device == device && shared.width == width && shared.height == height &&
+        shared.format == format) {
+      ++shared.users;
+      return shared.surface;
+    }
+  }
+  IDirect3DSurface8* surface = nullptr;
+  if (FAILED(device->CreateImageSurface(width, height, format, &surface))) return nullptr;
+  SharedSurfaces().push_back({device, width, height, format, surface, 1});
+  return surface;
+}
+
+void GiveBackSurface(IDirect3DSurface8* surface) {
+  std::vector<SharedSurface>& surfaces = SharedSurfaces();
+  for (auto it = surfaces.begin(); it != surfaces.end(); ++it) {
+    if (it->surface != surface) continue;
+    if (--it->users == 0) {
+      surface->Release();
+      surfaces.erase(it);
+    }
+    return;
+  }
 }
 
 }  // namespace
@@ -43,14 +89,8 @@ SpriteRenderer::SpriteRenderer(IDirect3DDevice8* device_, int width_, int height
   }
   const UINT surfaceWidth = RoundUpToTiles(width);
   const UINT surfaceHeight = RoundUpToTiles(height);
-  if (FAILED(device->CreateImageSurface(surfaceWidth, surfaceHeight, D3DFMT_A8R8G8B8,
-                                        &imageSurface))) {
-    imageSurface = nullptr;
-  }
-  if (FAILED(device->CreateImageSurface(surfaceWidth, surfaceHeight, D3DFMT_X8R8G8B8,
-                                        &textSurface))) {
-    textSurface = nullptr;
-  }
+  imageSurface = TakeSurface(device, surfaceWidth, surfaceHeight, D3DFMT_A8R8G8B8);
+  textSurface = TakeSurface(device, surfaceWidth, surfaceHeight, D3DFMT_X8R8G8B8);
 }
 
 SpriteRenderer::~SpriteRenderer() {
@@ -60,8 +100,8 @@ SpriteRenderer::~SpriteRenderer() {
   }
   textures.clear();
   if (vertexBuffer != nullptr) vertexBuffer->Release();
-  if (imageSurface != nullptr) imageSurface->Release();
-  if (textSurface != nullptr) textSurface->Release();
+  if (imageSurface != nullptr) GiveBackSurface(imageSurface);
+  if (textSurface != nullptr) GiveBackSurface(textSurface);
 }
 
 HRESULT SpriteRenderer::SetupRenderState() {

@@ -34,6 +34,7 @@ class SpriteRenderer {
   IDirect3DDevice8* device;              // not owned
   IDirect3DVertexBuffer8* vertexBuffer;  // 168 bytes, format 0x144, managed pool
   int tileSize;                          // 256
+  // Both shared by the renderers of the same device and size.
   IDirect3DSurface8* imageSurface;       // A8R8G8B8: every image is decoded into it
   IDirect3DSurface8* textSurface;        // X8R8G8B8: text is rendered into it
   int width;                             // the screen size given at construction

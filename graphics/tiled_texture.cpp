@@ -131,21 +131,25 @@ void TiledTexture::LoadFromMemory(const void* data, int size, RECT& imageRect) {
 
   IDirect3DSurface8* surface = renderer->imageSurface;
   if (surface == nullptr || size <= 0) return;
-  if (FAILED(D3DXLoadSurfaceFromFileInMemory(surface, nullptr, nullptr, data,
-                                             static_cast<UINT>(size), nullptr, D3DX_FILTER_NONE,
-                                             kColourKey, nullptr))) {
+  D3DSURFACE_DESC desc{};
+  if (FAILED(surface->GetDesc(&desc))) return;
+  const int surfaceWidth = static_cast<int>(desc.Width);
+  const int surfaceHeight = static_cast<int>(desc.Height);
+  // The image is decoded into the part of the shared surface the tiles copy from (the grid's
+  // extent within the surface), not the whole screen-sized surface: the rest is never read.
+  const RECT copied{0, 0, std::clamp(tilesAcross * kTileSize, 0, surfaceWidth),
+                    std::clamp(tilesDown * kTileSize, 0, surfaceHeight)};
+  if (FAILED(D3DXLoadSurfaceFromFileInMemory(surface, nullptr, tiles != nullptr ? &copied : nullptr,
+                                             data, static_cast<UINT>(size), nullptr,
+                                             D3DX_FILTER_NONE, kColourKey, nullptr))) {
     return;
   }
   if (tiles == nullptr) return;
 
   // The grid may reach beyond the surface (a texture larger than the screen rounded up to 256):
   // what lies outside the surface is transparent black, like the surface outside the image.
-  D3DSURFACE_DESC desc{};
-  if (FAILED(surface->GetDesc(&desc))) return;
   D3DLOCKED_RECT source;
   if (FAILED(surface->LockRect(&source, nullptr, D3DLOCK_READONLY))) return;
-  const int surfaceWidth = static_cast<int>(desc.Width);
-  const int surfaceHeight = static_cast<int>(desc.Height);
   for (int r = 0; r < tilesDown; ++r) {
     for (int c = 0; c < tilesAcross; ++c) {
       IDirect3DTexture8* tile = tiles[r * tilesAcross + c];

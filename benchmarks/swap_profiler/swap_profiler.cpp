@@ -3,7 +3,7 @@
 // every millisecond. At the program's exit it writes to $SWAP_PROFILE_OUT one line per present,
 // "swap <seconds>", and one per sample, "sample <seconds> <kind of work>" (CLOCK_REALTIME
 // seconds, the clock of `date +%s.%N`; the kind "waiting" is the run loop waiting for the next
-// frame, or a message box for its answer).
+// frame, or a message box for its answer), with the sample's six innermost functions after a tab.
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -32,7 +32,8 @@ struct Profile {
     for (double t : swaps) std::fprintf(out, "swap %.6f\n", t);
     ss::Symbolizer symbols;
     for (const ss::Sample& s : sampler.Samples()) {
-      std::fprintf(out, "sample %.6f %s\n", s.seconds, ss::KindOf(s, symbols).c_str());
+      std::fprintf(out, "sample %.6f %s\t%s\n", s.seconds, ss::KindOf(s, symbols).c_str(),
+                   ss::PathOf(s, 6, symbols).c_str());
     }
     std::fclose(out);
   }

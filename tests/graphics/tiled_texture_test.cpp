@@ -240,6 +240,42 @@ TEST_F(TiledTextureTest, LoadIntoATextureLargerThanTheImageSurface) {
   EXPECT_EQ(0, wrong);
 }
 
+// Every texture of a renderer decodes through the renderer's one image surface: a small image
+// loaded after a large one shows nothing of the large one, in any of its tiles.
+TEST_F(TiledTextureTest, ASmallImageAfterALargeOneShowsOnlyItself) {
+  std::vector<uint32_t> large(static_cast<size_t>(kWidth) * kHeight, 0xFF804020u);
+  const std::vector<uint8_t> largePng = test_images::EncodeArgbPng(kWidth, kHeight, large.data());
+  RECT whole{0, 0, 0, 0};
+  renderer->CreateTexture(kWidth, kHeight)
+      ->LoadFromMemory(largePng.data(), static_cast<int>(largePng.size()), whole);
+
+  struct Case {
+    int width, height;  // of the texture; the image is 100 x 60
+  };
+  for (const Case& c : {Case{100, 60}, Case{300, 60}, Case{100, 300}}) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    std::vector<uint32_t> pixels(100 * 60, 0xFF112233u);
+    const std::vector<uint8_t> png = test_images::EncodeArgbPng(100, 60, pixels.data());
+    TiledTexture* texture = renderer->CreateTexture(c.width, c.height);
+    RECT rect{0, 0, 0, 0};
+    texture->LoadFromMemory(png.data(), static_cast<int>(png.size()), rect);
+    int wrong = 0;
+    for (int t = 0; t < texture->tilesAcross * texture->tilesDown; ++t) {
+      const std::vector<uint32_t> texels = ReadTile(texture->tiles[t]);
+      ASSERT_EQ(256u * 256u, texels.size());
+      for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+          const int gx = (t % texture->tilesAcross) * 256 + x;
+          const int gy = (t / texture->tilesAcross) * 256 + y;
+          const uint32_t want = gx < 100 && gy < 60 ? 0xFF112233u : 0u;
+          if (texels[static_cast<size_t>(y) * 256 + x] != want) ++wrong;
+        }
+      }
+    }
+    EXPECT_EQ(0, wrong);
+  }
+}
+
 // A file that does not decode keeps the old image, though the size follows the rectangle; no
 // data at all changes nothing.
 TEST_F(TiledTextureTest, UndecodableFileKeepsTheOldImage) {

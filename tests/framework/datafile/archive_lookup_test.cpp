@@ -70,6 +70,13 @@ std::vector<ArchiveCase> Cases() {
   const PackVersion v1 = PackVersion::PackDat1, v2 = PackVersion::PackDat2, v3 = PackVersion::PackDat3;
   std::string truncatedDirectory = Pack3({{"a.png", "a"}, {"b.png", "b"}, {"x.png", "inner"}});
   truncatedDirectory.resize(PackArchive::kHeaderSize + 268 + 100);
+  // Cut inside the record after the entry asked for: the entry is found in what was read, so
+  // this archive decides (its bytes are gone with the cut) and the outer one is not tried.
+  std::string cutAfterTheEntry = Pack3({{"a.png", "a"}, {"x.png", "inner"}, {"b.png", "b"}});
+  cutAfterTheEntry.resize(PackArchive::kHeaderSize + 2 * 268 + 100);
+  // A directory of many records, the entry asked for among the last.
+  std::vector<std::pair<std::string, std::string>> many;
+  for (int i = 0; i < 300; ++i) many.emplace_back("e" + std::to_string(i) + ".png", std::to_string(i));
   return {
       {"the folder's archive, name stored in upper case",
        {{"data/if.cab", Pack3({{"other.png", "o"}, {"X.PNG", "inner"}})}}, "data/if/x.png", R::Ok, "inner", 1},
@@ -92,6 +99,11 @@ std::vector<ArchiveCase> Cases() {
       {"a directory that ends early is passed over",
        {{"data/if.cab", truncatedDirectory}, {"data.cab", Pack3({{"x.png", "outer"}})}},
        "data/if/x.png", R::Ok, "outer", 1},
+      {"a directory that ends early after the entry decides on the entry",
+       {{"data/if.cab", cutAfterTheEntry}, {"data.cab", Pack3({{"x.png", "outer"}})}},
+       "data/if/x.png", R::NotFound, {}, 0},
+      {"an entry far down a long directory",
+       {{"data.cab", Pack3(many)}}, "data/e298.png", R::Ok, "298", 1},
       {"a plain file on disk comes first",
        {{"data/if/x.png", "disk"}, {"data/if.cab", Pack3({{"x.png", "inner"}})}}, "data/if/x.png", R::Ok, "disk", 0},
       {"an empty plain file", {{"data/empty.txt", ""}}, "data/empty.txt", R::Ok, "", 0},
