@@ -32,6 +32,7 @@ void GameApplication::RunFrameTail() {
 
   mouse.moved = 0;
   for (uint8_t& changed : mouse.changed) changed = 0;
+  for (uint8_t& pressed : mouse.pressed) pressed = 0;
   mouse.wheel = 0;
 
   if (resetRequest == 1) {

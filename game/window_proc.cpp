@@ -10,6 +10,7 @@ void SetButton(MouseState& mouse, int button, bool down) {
   mouse.changed[button] = 1;
   mouse.down[button] = down ? 1 : 0;
   mouse.released[button] = down ? 0 : 1;
+  if (down) mouse.pressed[button] = 1;
 }
 
 }  // namespace

@@ -353,7 +353,8 @@ void GameScreen::Interact() {
   MouseState& mouse = app.mouse;
   const KeyRecord* keys = Keys(app);
   const bool leftClick = mouse.changed[kLeft] && mouse.released[kLeft];
-  const bool rightPress = mouse.changed[kRight] && mouse.down[kRight];
+  // A press, also one whose release came before this frame (a tap).
+  const bool rightPress = mouse.changed[kRight] && mouse.pressed[kRight];
   const bool enterReleased = Released(keys, InputButton::Enter);
 
   // 1. The message-window toggle. A click or Enter that toggles is spent on it and presses no

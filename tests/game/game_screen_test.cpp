@@ -243,11 +243,14 @@ TEST(GameScreenTest, EachButtonAndItsShortcutDoTheirActionAndTheClickNeverReache
       d.Step(1);
       d.Release(3, kSceneX, kSceneY);
     };
+    const auto quickRightClick = [](GameDriver& d) { d.Click(kSceneX, kSceneY, 3); };
     const Toggle toggles[] = {
         {"window button, click", click(750, 590), click(kSceneX, kSceneY)},
         {"Space", key(SDL_SCANCODE_SPACE), key(SDL_SCANCODE_SPACE)},
         {"right press, Enter", rightPress, key(SDL_SCANCODE_RETURN), true},
         {"right press twice", rightPress, rightPress},
+        // A tap: the press and its release reach the window between two frames.
+        {"quick right click twice", quickRightClick, quickRightClick},
     };
     for (const Toggle& t : toggles) {
       int id = 0;
