@@ -31,14 +31,25 @@ const char kChildVariable[] = "SORVANE_MESSAGE_BOX_CHILD";
 
 int RowY(int row) { return SaveLoadFrame::kRowTop + SaveLoadFrame::kRowPitch * row + 20; }
 
-// The output of a shell command.
+// The output of a shell command. It goes through a file, not a pipe: the box's own process is
+// forked from this one while the player looks for the box, and would hold a pipe's write end
+// open, so that reading it to its end would wait for the box that the player is to close.
 std::string Output(const std::string& command) {
+  const char* folder = std::getenv("TMPDIR");
+  std::string name = std::string(folder != nullptr && *folder != 0 ? folder : "/tmp") +
+                     "/box-query-XXXXXX";
+  const int fd = mkstemp(name.data());
+  if (fd < 0) return {};
+  close(fd);
   std::string text;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
-    pclose(pipe);
+  if (std::system((command + " > '" + name + "'").c_str()) == 0) {
+    if (FILE* file = std::fopen(name.c_str(), "rb")) {
+      char buffer[256];
+      while (size_t n = std::fread(buffer, 1, sizeof buffer, file)) text.append(buffer, n);
+      std::fclose(file);
+    }
   }
+  std::remove(name.c_str());
   return text;
 }
 
