@@ -38,19 +38,16 @@
 namespace {
 
 namespace fs = std::filesystem;
+using screen_journey::ClickUntil;
+using screen_journey::GameLayer;
+using screen_journey::InnermostScript;
 using screen_journey::IsAt;
+using screen_journey::kSceneX;
+using screen_journey::kSceneY;
 using screen_journey::ReachTitle;
+using screen_journey::ResumeAsLoaded;
+using screen_journey::StartNewGame;
 using screen_journey::StepUntilInteractive;
-
-// A point on the scene that is neither on the bar nor on a choice button.
-constexpr int kSceneX = 400;
-constexpr int kSceneY = 400;
-
-Layer* GameLayer(const char* name) {
-  if (theApp.gameLayers == nullptr) return nullptr;
-  const int id = theApp.gameLayers->FindLayerByName(name);
-  return id >= 0 ? theApp.gameLayers->layers[static_cast<size_t>(id)] : nullptr;
-}
 
 Layer* Bar(int sprite) {
   if (theApp.systemButtons == nullptr) return nullptr;
@@ -61,33 +58,11 @@ ScriptObject* MainScript() {
   return theApp.scriptObjects.empty() ? nullptr : theApp.scriptObjects.front();
 }
 
-// The innermost running script: the main script or the sub-script it waits for.
-ScriptObject* InnermostScript() {
-  ScriptObject* script = MainScript();
-  while (script != nullptr && !script->children.empty()) script = script->children.back();
-  return script;
-}
-
 // Message n is on screen and has typed out.
 bool MessageShown(int n) {
   Layer* layer = GameLayer("MSG1Lay");
   return theApp.screenMode == ScreenMode::Game && theApp.save.messageId == n && layer != nullptr &&
          layer->IsFinished();
-}
-
-// From the title, a click on "new game" and the game screen's first interactive frame.
-bool StartNewGame(GameDriver& d) {
-  d.Click(TitleScreen::kButtonX + 100, TitleScreen::kButtonTop[TitleButton::NewGame] + 16);
-  return StepUntilInteractive(d, ScreenMode::Game, 200);
-}
-
-// Clicks on the scene, letting each click settle, until `done` holds after a frame.
-bool ClickUntil(GameDriver& d, const std::function<bool()>& done, int clicks = 60) {
-  for (int i = 0; i < clicks; ++i) {
-    if (d.StepUntil(done, 40)) return true;
-    d.Click(kSceneX, kSceneY);
-  }
-  return d.StepUntil(done, 40);
 }
 
 TEST(GameScreenTest, ANewGamePlaysTheDemoToItsEndingAndReturnsToTheTitle) {
@@ -394,19 +369,7 @@ TEST(GameScreenTest, AResumedGameRebuildsItsSceneAndShowsItsLastMessageAgain) {
     ASSERT_TRUE(ClickUntil(d, [] { return MessageShown(3); }));
     d.Step(30);
     const std::vector<uint32_t> before = d.Frame();
-    d.Do([] {
-      SaveBlock saved = theApp.save;
-      delete theApp.systemButtons;
-      theApp.systemButtons = nullptr;
-      delete theApp.gameLayers;
-      theApp.gameLayers = nullptr;
-      for (ScriptObject* script : theApp.scriptObjects) DeleteScriptObject(script);
-      theApp.scriptObjects.clear();
-      theApp.save = saved;
-      theApp.save.resumeFlag = 1;
-      theApp.screenMode = ScreenMode::Game;
-      theApp.screenPhase = ScreenPhase::Enter;
-    });
+    d.Do([] { ResumeAsLoaded(/*newRun=*/false); });
     int savedLines = 0;
     d.Do([&] { savedLines = theApp.save.savedLineCount; });
     d.Step(1);
