@@ -596,6 +596,14 @@ TEST(GameScreenTest, TheInputThatShowsTheWindowPressesNoButtonUnderThePointer) {
   EXPECT_EQ(0, exitCode);
 }
 
+// Two frames on: whether `state` holds with no choice open.
+bool SettlesOutsideAChoice(GameDriver& d, const std::function<bool()>& state) {
+  d.Step(2);
+  bool holds = false;
+  d.Do([&] { holds = state() && InnermostScript()->choiceMode == 0; });
+  return holds;
+}
+
 // Ctrl skips while it is held and lights the skip indicator; a release the script could not
 // see as it happened, during a choice, while the window is hidden or the help screen is open,
 // still puts the light out.
@@ -629,10 +637,7 @@ TEST(GameScreenTest, ReleasingCtrlPutsTheSkipIndicatorOutWhereverItHappens) {
          d.Key(SDL_SCANCODE_LCTRL, true);
          d.Step(1);
          d.Key(SDL_SCANCODE_SPACE, false);
-         d.Step(2);
-         bool hidden = false;
-         d.Do([&] { hidden = theApp.messageHidden == 1 && InnermostScript()->choiceMode == 0; });
-         return hidden;
+         return SettlesOutsideAChoice(d, [] { return theApp.messageHidden == 1; });
        },
        [](GameDriver& d) {
          TapKey(d, SDL_SCANCODE_SPACE);
@@ -643,10 +648,7 @@ TEST(GameScreenTest, ReleasingCtrlPutsTheSkipIndicatorOutWhereverItHappens) {
          d.Key(SDL_SCANCODE_LCTRL, true);
          d.Step(1);
          TapKey(d, SDL_SCANCODE_H);
-         d.Step(2);
-         bool open = false;
-         d.Do([&] { open = theApp.helpOverlayActive == 1 && InnermostScript()->choiceMode == 0; });
-         return open;
+         return SettlesOutsideAChoice(d, [] { return theApp.helpOverlayActive == 1; });
        },
        [](GameDriver& d) {
          TapKey(d, SDL_SCANCODE_H);
