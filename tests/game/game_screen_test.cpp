@@ -284,23 +284,26 @@ TEST(GameScreenTest, AHiddenWindowHoldsTheSceneEvenInAutoMode) {
   EXPECT_EQ(0, exitCode);
 }
 
+// Skip and auto: the key that turns each on and off, the x of its button on the bar, its state
+// and indicator flag, and the bar sprite and picture of the lit indicator.
+struct BarMode {
+  const char* name;
+  int scancode;
+  int x;
+  int* state;
+  int* shown;
+  int sprite;
+  const char* image;
+};
+const BarMode kBarModes[] = {
+    {"skip", SDL_SCANCODE_T, 250, &theApp.skipState, &theApp.skipIconShown, BarSprite::Skip,
+     "data/if/if06btn_skip_c.png"},
+    {"auto", SDL_SCANCODE_A, 350, &theApp.autoState, &theApp.autoIconShown, BarSprite::Auto,
+     "data/if/if06btn_auto_c.png"},
+};
+
 TEST(GameScreenTest, SkipAndAutoShowTheirIndicatorsUntilTurnedOff) {
-  struct Mode {
-    const char* name;
-    int scancode;
-    int x;
-    int* state;
-    int* shown;
-    int sprite;
-    const char* image;
-  };
-  const Mode modes[] = {
-      {"skip", SDL_SCANCODE_T, 250, &theApp.skipState, &theApp.skipIconShown, BarSprite::Skip,
-       "data/if/if06btn_skip_c.png"},
-      {"auto", SDL_SCANCODE_A, 350, &theApp.autoState, &theApp.autoIconShown, BarSprite::Auto,
-       "data/if/if06btn_auto_c.png"},
-  };
-  for (const Mode& m : modes) {
+  for (const BarMode& m : kBarModes) {
     GameDriver driver;
     const int exitCode = driver.Run([&](GameDriver& d) {
       ASSERT_TRUE(ReachFirstMessage(d));
@@ -700,21 +703,7 @@ TEST(GameScreenTest, ANewGameStartsWithoutTheMessageModeAndIndicatorsOfTheGameBe
       "#MsgDraw,1,\"MSG1Lay\"\"type\";\r\nhello\r\n}\r\n"
       "#InputWait;\r\n"
       "#TitleBack;\r\n";
-  struct Mode {
-    const char* name;
-    int scancode;
-    int* state;
-    int* shown;
-    int sprite;
-    const char* image;
-  };
-  const Mode modes[] = {
-      {"skip", SDL_SCANCODE_T, &theApp.skipState, &theApp.skipIconShown, BarSprite::Skip,
-       "data/if/if06btn_skip_c.png"},
-      {"auto", SDL_SCANCODE_A, &theApp.autoState, &theApp.autoIconShown, BarSprite::Auto,
-       "data/if/if06btn_auto_c.png"},
-  };
-  for (const Mode& m : modes) {
+  for (const BarMode& m : kBarModes) {
     GameDriver driver;
     fs::create_directories(driver.ProgramFolder() / "data/scp");
     std::ofstream(driver.ProgramFolder() / "data/scp/AppAccess.txt", std::ios::binary) << scene;
