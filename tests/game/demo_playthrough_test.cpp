@@ -23,7 +23,6 @@
 #include "graphics/layer_group.h"
 #include "screen_journey.h"
 #include "script/script_object.h"
-#include "script/variable_table.h"
 #include "support/game_driver.h"
 #include "support/test_device.h"
 
