@@ -8,7 +8,6 @@
 #include <time.h>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "game/game_application.h"
@@ -21,15 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using program_run::BuildFolder;
 using program_run::NowSeconds;
-
-long PeakResidentKb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  }
-  return -1;
-}
+using program_run::PeakResidentKb;
 
 void BM_StartToInteractiveTitle(benchmark::State& state) {
   const std::string build = BuildFolder();

@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 #include <time.h>
 
-#include <fstream>
 #include <string>
 
 #include "game/game_application.h"
@@ -23,17 +22,10 @@ namespace {
 
 using program_run::BuildFolder;
 using program_run::NowSeconds;
+using program_run::PeakResidentKb;
 namespace pt = platform::testing;
 
 constexpr int kFrames = 600;
-
-long PeakResidentKb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  return -1;
-}
 
 double ThreadCpuSeconds() {
   timespec now = {};

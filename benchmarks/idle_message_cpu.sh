@@ -12,40 +12,12 @@ set -euo pipefail
 build=$(cd "${1:?usage: idle_message_cpu.sh <build folder> [seconds] [display number]}" && pwd)
 seconds=${2:-10}
 number=${3:-}
-ticks=$(getconf CLK_TCK)
+here=$(cd "$(dirname "$0")" && pwd)
 command -v Xvfb > /dev/null && command -v xdotool > /dev/null ||
   { echo "idle_message_cpu.sh needs Xvfb and xdotool" >&2; exit 1; }
 
-cpu_of() { awk '{print $14 + $15}' "$1" 2> /dev/null || echo 0; }
-
-xvfb=
-start_server() {
-  if [ -n "$number" ]; then
-    Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp "$@" > /dev/null 2>&1 &
-    xvfb=$!
-    display=:$number
-    for _ in $(seq 50); do
-      DISPLAY=$display xdotool getmouselocation > /dev/null 2>&1 && break
-      sleep 0.1
-    done
-  else
-    local number_file
-    number_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "$@" 3> "$number_file" \
-      > /dev/null 2>&1 &
-    xvfb=$!
-    for _ in $(seq 50); do
-      [ -s "$number_file" ] && break
-      sleep 0.1
-    done
-    display=:$(head -n 1 "$number_file")
-    rm -f "$number_file"
-  fi
-}
-stop_server() {
-  kill "$xvfb"
-  wait "$xvfb" 2> /dev/null || true
-}
+# shellcheck source-path=SCRIPTDIR source=process_measures.sh
+. "$here/process_measures.sh"
 
 # Clicks at (x, y) of the game's window.
 click() {
@@ -55,19 +27,12 @@ click() {
 # Measures `seconds` of the running program; prints one line.
 measure_now() {
   local label=$1 pid=$2
-  local p0 m0 p1 m1
-  p0=$(cpu_of "/proc/$pid/stat")
-  m0=$(cpu_of "/proc/$pid/task/$pid/stat")
-  sleep "$seconds"
-  p1=$(cpu_of "/proc/$pid/stat")
-  m1=$(cpu_of "/proc/$pid/task/$pid/stat")
-  local hwm load
-  hwm=$(awk '/^VmHWM/ {print $2 " " $3}' "/proc/$pid/status")
+  local cpu hwm load
+  cpu=$(cpu_ticks_over "$pid" "$seconds")
+  hwm=$(peak_memory "$pid")
   load=$(cut -d ' ' -f 1-3 /proc/loadavg)
-  awk -v label="$label" -v p=$((p1 - p0)) -v m=$((m1 - m0)) -v s="$seconds" -v t="$ticks" \
-    -v hwm="$hwm" -v load="$load" \
-    'BEGIN { printf "%s: %.1f%% of one core (main thread %.1f%%, other threads %.1f%%), VmHWM %s, load %s\n",
-             label, 100 * p / (s * t), 100 * m / (s * t), 100 * (p - m) / (s * t), hwm, load }'
+  # shellcheck disable=SC2086  # the two tick counts
+  echo "$label: $(cpu_share $cpu "$seconds"), VmHWM $hwm, load $load"
 }
 
 run_device() {
@@ -101,7 +66,7 @@ run_device() {
 }
 
 runtime=$(mktemp -d)
-start_server +extension GLX
+start_xvfb "$number" +extension GLX
 run_device "OpenGL device, Xvfb"
-stop_server
+stop_xvfb
 rm -rf "$runtime"

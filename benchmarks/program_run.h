@@ -1,11 +1,12 @@
-// What the whole-program benchmarks share: the build folder the program's data lies in, and the
-// wall clock their figures are taken with.
+// What the whole-program benchmarks share: the build folder the program's data lies in, the
+// wall clock their figures are taken with, and the peak resident memory of the process.
 #pragma once
 
 #include <time.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace program_run {
@@ -24,6 +25,15 @@ inline double NowSeconds() {
   timespec now = {};
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+// The peak resident memory of this process in kB (VmHWM); -1 when it cannot be read.
+inline long PeakResidentKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
 }
 
 }  // namespace program_run

@@ -31,6 +31,7 @@
 namespace {
 
 namespace ss = stack_sampler;
+using program_run::PeakResidentKb;
 
 struct Frame {
   double from;
@@ -42,15 +43,6 @@ struct Change {
   std::vector<Frame> frames;
   bool reached = false;
 };
-
-long PeakResidentKb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  }
-  return -1;
-}
 
 double LoadAverage() {
   double load = 0;

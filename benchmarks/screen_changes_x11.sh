@@ -13,8 +13,9 @@
 set -euo pipefail
 build=$(cd "${1:?usage: screen_changes_x11.sh <build folder> [display number]}" && pwd)
 number=${2:-}
-ticks=$(getconf CLK_TCK)
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source-path=SCRIPTDIR source=process_measures.sh
+. "$here/process_measures.sh"
 
 work=$(mktemp -d)
 xvfb=
@@ -31,20 +32,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-if [ -n "$number" ]; then
-  Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
-  xvfb=$!
-  sleep 1
-else
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" > /dev/null 2>&1 &
-  xvfb=$!
-  for _ in $(seq 50); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-  done
-  number=$(head -n 1 "$work/display")
-fi
-export DISPLAY=":$number"
+start_xvfb "$number"
+export DISPLAY=$display
 
 mkdir -p "$work/game/runtime"
 cp "$build/sorvane" "$work/game/"
@@ -52,7 +41,6 @@ cp -r "$build/data" "$work/game/"
 actions="$work/actions"
 : > "$actions"
 
-cpu_of() { awk '{print $14 + $15}' "$1" 2> /dev/null || echo 0; }
 stamp() { echo "$(date +%s.%N) $*" >> "$actions"; }
 
 (cd "$work/game" && XDG_RUNTIME_DIR="$work/game/runtime" SDL_VIDEODRIVER=x11 \
@@ -103,12 +91,8 @@ change "new game -> first message" 8 true
 
 # The idle message: only the click icon moves.
 stamp "idle message"
-p0=$(cpu_of "/proc/$game/stat")
-m0=$(cpu_of "/proc/$game/task/$game/stat")
 load=$(cut -d' ' -f1 /proc/loadavg)
-sleep 10
-p1=$(cpu_of "/proc/$game/stat")
-m1=$(cpu_of "/proc/$game/task/$game/stat")
+idle_cpu=$(cpu_ticks_over "$game" 10)
 
 change "first message -> save screen" 2 click 50 590
 change "save into slot 5 -> game" 2 click 400 $((62 + 49 * 4 + 20))
@@ -133,7 +117,7 @@ for room in "CG gallery:352" "scene gallery:391" "music room:429" "extras:506"; 
   change "title -> ${room%%:*}" 3 click $title_x "$(title_y "${room##*:}")"
   change "${room%%:*} -> title" 4 click 400 300 3
 done
-hwm=$(awk '/^VmHWM/ {print $2 " " $3}' "/proc/$game/status")
+hwm=$(peak_memory "$game")
 stamp "title -> exit question"
 click $title_x "$(title_y 545)"
 answer Return
@@ -147,6 +131,6 @@ game=
 
 echo "Screen changes of the real program, OpenGL device under Xvfb (Mesa), load average at the idle message $load"
 python3 "$here/swap_profile_report.py" "$actions" "$work/profile" "${SCREEN_CHANGES_PATHS:-0}"
-awk -v p=$((p1 - p0)) -v m=$((m1 - m0)) -v t="$ticks" -v hwm="$hwm" -v load="$load" \
-  'BEGIN { printf "idle message over 10 s, load average %s: %.1f%% of one core (main thread %.1f%%, other threads %.1f%%)\nVmHWM after the journey %s\n",
-           load, 10 * p / t, 10 * m / t, 10 * (p - m) / t, hwm }'
+# shellcheck disable=SC2086  # the two tick counts
+echo "idle message over 10 s, load average $load: $(cpu_share $idle_cpu 10)"
+echo "VmHWM after the journey $hwm"

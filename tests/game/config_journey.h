@@ -60,15 +60,9 @@ inline void ClickSprite(GameDriver& d, int index) {
   d.Step(2);
 }
 
-inline Layer* GameLayer(const char* name) {
-  if (theApp.gameLayers == nullptr) return nullptr;
-  const int id = theApp.gameLayers->FindLayerByName(name);
-  return id >= 0 ? theApp.gameLayers->layers[static_cast<size_t>(id)] : nullptr;
-}
-
 // Message n of the demo scenario is on screen and has typed out.
 inline bool MessageShown(int n) {
-  Layer* layer = GameLayer("MSG1Lay");
+  Layer* layer = screen_journey::GameLayer("MSG1Lay");
   return theApp.screenMode == ScreenMode::Game && theApp.screenPhase == ScreenPhase::Interact &&
          theApp.save.messageId == n && layer != nullptr && layer->IsFinished();
 }
@@ -76,8 +70,7 @@ inline bool MessageShown(int n) {
 // From the start of the program through "new game" to the first message, typed out.
 inline bool ReachFirstMessage(GameDriver& d) {
   if (!screen_journey::ReachTitle(d)) return false;
-  d.Click(TitleScreen::kButtonX + 100, TitleScreen::kButtonTop[TitleButton::NewGame] + 16);
-  if (!screen_journey::StepUntilInteractive(d, ScreenMode::Game, 200)) return false;
+  if (!screen_journey::StartNewGame(d)) return false;
   return d.StepUntil([] { return MessageShown(1); }, 400);
 }
 

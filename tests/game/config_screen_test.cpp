@@ -185,17 +185,27 @@ TEST(ConfigScreenTest, TheMusicVolumeIsHeardAtOnceInTheMix) {
   EXPECT_TRUE(sameStream);
 }
 
+namespace {
+
+// The display mode, the states of the two screen buttons and the stored selection, read on the
+// program's thread.
+struct ScreenModeSeen {
+  int fullscreen, full, window, stored;
+};
+ScreenModeSeen SeeScreenMode() {
+  return {theApp.fullscreen, theApp.configButtonState[ConfigButton::ScreenFull],
+          theApp.configButtonState[ConfigButton::ScreenWindow],
+          theApp.config.configButtons[ConfigButtonGroup::Screen]};
+}
+
+}  // namespace
+
 TEST(ConfigScreenTest, TheScreenButtonsAndAltEnterAgree) {
   GameDriver driver;
-  struct Seen {
-    int fullscreen, full, window, stored;
-  };
-  std::vector<Seen> seen;
+  std::vector<ScreenModeSeen> seen;
   auto look = [&](GameDriver& d) {
     d.Do([&] {
-      seen.push_back({theApp.fullscreen, theApp.configButtonState[ConfigButton::ScreenFull],
-                      theApp.configButtonState[ConfigButton::ScreenWindow],
-                      theApp.config.configButtons[ConfigButtonGroup::Screen]});
+      seen.push_back(SeeScreenMode());
       EXPECT_EQ(std::string(SpriteAt(ConfigButton::ScreenFull)->imageFile).find(
                     theApp.configButtonState[ConfigButton::ScreenFull] == 'c' ? "_c" : "_n") != std::string::npos,
                 true);
@@ -233,7 +243,7 @@ TEST(ConfigScreenTest, TheScreenButtonsAndAltEnterAgree) {
 
 TEST(ConfigScreenTest, AFailedSwitchToFullScreenKeepsTheWindowSelectedAndStored) {
   GameDriver driver;
-  int fullscreen = -1, full = 0, window = 0, selected = 0;
+  ScreenModeSeen seen{-1, 0, 0, 0};
   std::string fullImage;
   std::vector<char> written;
   driver.Run([&](GameDriver& d) {
@@ -244,21 +254,18 @@ TEST(ConfigScreenTest, AFailedSwitchToFullScreenKeepsTheWindowSelectedAndStored)
     });
     ClickSprite(d, ConfigButton::ScreenFull);
     d.Do([&] {
-      fullscreen = theApp.fullscreen;
-      full = theApp.configButtonState[ConfigButton::ScreenFull];
-      window = theApp.configButtonState[ConfigButton::ScreenWindow];
-      selected = theApp.config.configButtons[ConfigButtonGroup::Screen];
+      seen = SeeScreenMode();
       fullImage = SpriteAt(ConfigButton::ScreenFull)->imageFile;
     });
     d.Click(400, 300, 3);
     ASSERT_TRUE(screen_journey::StepUntilInteractive(d, ScreenMode::Title, 100));
     written = FileBytes(d.ProgramFolder() / "config" / "conf.dat");
   });
-  EXPECT_EQ(fullscreen, 0);
-  EXPECT_EQ(full, 'n');
-  EXPECT_EQ(window, 'c');
+  EXPECT_EQ(seen.fullscreen, 0);
+  EXPECT_EQ(seen.full, 'n');
+  EXPECT_EQ(seen.window, 'c');
   EXPECT_EQ(fullImage, "data/if/if07btn_screen_full_n.png");
-  EXPECT_EQ(selected, ConfigButton::ScreenWindow);
+  EXPECT_EQ(seen.stored, ConfigButton::ScreenWindow);
   ASSERT_EQ(written.size(), sizeof(ConfigBlock));
   ConfigBlock stored{};
   std::memcpy(&stored, written.data(), sizeof stored);
@@ -269,7 +276,7 @@ TEST(ConfigScreenTest, AFailedSwitchToFullScreenKeepsTheWindowSelectedAndStored)
 // do its selection and the stored entry.
 TEST(ConfigScreenTest, AFailedSwitchBackByDefaultKeepsFullScreenSelected) {
   GameDriver driver;
-  int fullscreen = -1, full = 0, window = 0, selected = 0;
+  ScreenModeSeen seen{-1, 0, 0, 0};
   driver.Run([&](GameDriver& d) {
     ASSERT_TRUE(ReachConfig(d));
     ClickSprite(d, ConfigButton::ScreenFull);
@@ -278,17 +285,12 @@ TEST(ConfigScreenTest, AFailedSwitchBackByDefaultKeepsFullScreenSelected) {
     });
     d.AnswerNextBox(IDYES);
     ClickSprite(d, ConfigScreen::Default);
-    d.Do([&] {
-      fullscreen = theApp.fullscreen;
-      full = theApp.configButtonState[ConfigButton::ScreenFull];
-      window = theApp.configButtonState[ConfigButton::ScreenWindow];
-      selected = theApp.config.configButtons[ConfigButtonGroup::Screen];
-    });
+    d.Do([&] { seen = SeeScreenMode(); });
   });
-  EXPECT_EQ(fullscreen, 1);
-  EXPECT_EQ(full, 'c');
-  EXPECT_EQ(window, 'n');
-  EXPECT_EQ(selected, ConfigButton::ScreenFull);
+  EXPECT_EQ(seen.fullscreen, 1);
+  EXPECT_EQ(seen.full, 'c');
+  EXPECT_EQ(seen.window, 'n');
+  EXPECT_EQ(seen.stored, ConfigButton::ScreenFull);
 }
 
 TEST(ConfigScreenTest, DefaultAnsweredNoKeepsAndYesRestoresButNotTheFlags) {

@@ -23,37 +23,27 @@
 #include "graphics/layer_group.h"
 #include "screen_journey.h"
 #include "script/script_object.h"
-#include "script/variable_table.h"
 #include "support/game_driver.h"
 #include "support/test_device.h"
 
 namespace {
 
+using screen_journey::ClickUntil;
+using screen_journey::GameLayer;
+using screen_journey::InnermostScript;
+using screen_journey::kSceneX;
+using screen_journey::kSceneY;
 using screen_journey::ReachTitle;
+using screen_journey::ResumeAsLoaded;
+using screen_journey::StartNewGame;
 using screen_journey::StepUntilInteractive;
 
-// A point on the scene that is neither on the bar nor on a choice button, and the middle of the
-// first and of the second choice button.
-constexpr int kSceneX = 400;
-constexpr int kSceneY = 400;
+// The middle of the first and of the second choice button.
 constexpr int kButtonX = 400;
 constexpr int kSeaButtonY = 170;
 constexpr int kMountainButtonY = 230;
 // Frames after which the slowest fade of the demo has run out.
 constexpr int kSettleFrames = 300;
-
-Layer* GameLayer(const char* name) {
-  if (theApp.gameLayers == nullptr) return nullptr;
-  const int id = theApp.gameLayers->FindLayerByName(name);
-  return id >= 0 ? theApp.gameLayers->layers[static_cast<size_t>(id)] : nullptr;
-}
-
-// The innermost running script: the main script or the sub-script it waits for.
-ScriptObject* InnermostScript() {
-  ScriptObject* script = theApp.scriptObjects.empty() ? nullptr : theApp.scriptObjects.front();
-  while (script != nullptr && !script->children.empty()) script = script->children.back();
-  return script;
-}
 
 bool ChoiceOpen() {
   ScriptObject* script = InnermostScript();
@@ -68,20 +58,6 @@ bool ButtonsShown() {
 
 bool OnMessage(int n) {
   return theApp.screenMode == ScreenMode::Game && theApp.save.messageId == n;
-}
-
-bool StartNewGame(GameDriver& d) {
-  d.Click(TitleScreen::kButtonX + 100, TitleScreen::kButtonTop[TitleButton::NewGame] + 16);
-  return StepUntilInteractive(d, ScreenMode::Game, 200);
-}
-
-// Clicks on the scene, letting each click settle, until `done` holds after a frame.
-bool ClickUntil(GameDriver& d, const std::function<bool()>& done, int clicks = 60) {
-  for (int i = 0; i < clicks; ++i) {
-    if (d.StepUntil(done, 40)) return true;
-    d.Click(kSceneX, kSceneY);
-  }
-  return d.StepUntil(done, 40);
 }
 
 // How the player goes on through the scenario.
@@ -270,21 +246,7 @@ TEST(DemoRoutesTest, AGameResumedAtTheChoiceTakesTheRoutePicked) {
     ASSERT_TRUE(ReachTitle(d));
     ASSERT_TRUE(StartNewGame(d));
     ASSERT_TRUE(ClickUntil(d, ChoiceOpen));
-    d.Do([] {
-      SaveBlock saved = theApp.save;
-      delete theApp.systemButtons;
-      theApp.systemButtons = nullptr;
-      delete theApp.gameLayers;
-      theApp.gameLayers = nullptr;
-      for (ScriptObject* script : theApp.scriptObjects) DeleteScriptObject(script);
-      theApp.scriptObjects.clear();
-      delete theApp.variables;  // as in a new run of the program
-      theApp.variables = new VariableTable();
-      theApp.save = saved;
-      theApp.save.resumeFlag = 1;
-      theApp.screenMode = ScreenMode::Game;
-      theApp.screenPhase = ScreenPhase::Enter;
-    });
+    d.Do([] { ResumeAsLoaded(/*newRun=*/true); });
     ASSERT_TRUE(d.StepUntil(ButtonsShown, 400));
     d.Do([] { EXPECT_TRUE(ChoiceOpen()); });
     d.Click(kButtonX, kSeaButtonY);

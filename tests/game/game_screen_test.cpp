@@ -38,19 +38,16 @@
 namespace {
 
 namespace fs = std::filesystem;
+using screen_journey::ClickUntil;
+using screen_journey::GameLayer;
+using screen_journey::InnermostScript;
 using screen_journey::IsAt;
+using screen_journey::kSceneX;
+using screen_journey::kSceneY;
 using screen_journey::ReachTitle;
+using screen_journey::ResumeAsLoaded;
+using screen_journey::StartNewGame;
 using screen_journey::StepUntilInteractive;
-
-// A point on the scene that is neither on the bar nor on a choice button.
-constexpr int kSceneX = 400;
-constexpr int kSceneY = 400;
-
-Layer* GameLayer(const char* name) {
-  if (theApp.gameLayers == nullptr) return nullptr;
-  const int id = theApp.gameLayers->FindLayerByName(name);
-  return id >= 0 ? theApp.gameLayers->layers[static_cast<size_t>(id)] : nullptr;
-}
 
 Layer* Bar(int sprite) {
   if (theApp.systemButtons == nullptr) return nullptr;
@@ -61,33 +58,11 @@ ScriptObject* MainScript() {
   return theApp.scriptObjects.empty() ? nullptr : theApp.scriptObjects.front();
 }
 
-// The innermost running script: the main script or the sub-script it waits for.
-ScriptObject* InnermostScript() {
-  ScriptObject* script = MainScript();
-  while (script != nullptr && !script->children.empty()) script = script->children.back();
-  return script;
-}
-
 // Message n is on screen and has typed out.
 bool MessageShown(int n) {
   Layer* layer = GameLayer("MSG1Lay");
   return theApp.screenMode == ScreenMode::Game && theApp.save.messageId == n && layer != nullptr &&
          layer->IsFinished();
-}
-
-// From the title, a click on "new game" and the game screen's first interactive frame.
-bool StartNewGame(GameDriver& d) {
-  d.Click(TitleScreen::kButtonX + 100, TitleScreen::kButtonTop[TitleButton::NewGame] + 16);
-  return StepUntilInteractive(d, ScreenMode::Game, 200);
-}
-
-// Clicks on the scene, letting each click settle, until `done` holds after a frame.
-bool ClickUntil(GameDriver& d, const std::function<bool()>& done, int clicks = 60) {
-  for (int i = 0; i < clicks; ++i) {
-    if (d.StepUntil(done, 40)) return true;
-    d.Click(kSceneX, kSceneY);
-  }
-  return d.StepUntil(done, 40);
 }
 
 TEST(GameScreenTest, ANewGamePlaysTheDemoToItsEndingAndReturnsToTheTitle) {
@@ -309,23 +284,26 @@ TEST(GameScreenTest, AHiddenWindowHoldsTheSceneEvenInAutoMode) {
   EXPECT_EQ(0, exitCode);
 }
 
+// Skip and auto: the key that turns each on and off, the x of its button on the bar, its state
+// and indicator flag, and the bar sprite and picture of the lit indicator.
+struct BarMode {
+  const char* name;
+  int scancode;
+  int x;
+  int* state;
+  int* shown;
+  int sprite;
+  const char* image;
+};
+const BarMode kBarModes[] = {
+    {"skip", SDL_SCANCODE_T, 250, &theApp.skipState, &theApp.skipIconShown, BarSprite::Skip,
+     "data/if/if06btn_skip_c.png"},
+    {"auto", SDL_SCANCODE_A, 350, &theApp.autoState, &theApp.autoIconShown, BarSprite::Auto,
+     "data/if/if06btn_auto_c.png"},
+};
+
 TEST(GameScreenTest, SkipAndAutoShowTheirIndicatorsUntilTurnedOff) {
-  struct Mode {
-    const char* name;
-    int scancode;
-    int x;
-    int* state;
-    int* shown;
-    int sprite;
-    const char* image;
-  };
-  const Mode modes[] = {
-      {"skip", SDL_SCANCODE_T, 250, &theApp.skipState, &theApp.skipIconShown, BarSprite::Skip,
-       "data/if/if06btn_skip_c.png"},
-      {"auto", SDL_SCANCODE_A, 350, &theApp.autoState, &theApp.autoIconShown, BarSprite::Auto,
-       "data/if/if06btn_auto_c.png"},
-  };
-  for (const Mode& m : modes) {
+  for (const BarMode& m : kBarModes) {
     GameDriver driver;
     const int exitCode = driver.Run([&](GameDriver& d) {
       ASSERT_TRUE(ReachFirstMessage(d));
@@ -394,19 +372,7 @@ TEST(GameScreenTest, AResumedGameRebuildsItsSceneAndShowsItsLastMessageAgain) {
     ASSERT_TRUE(ClickUntil(d, [] { return MessageShown(3); }));
     d.Step(30);
     const std::vector<uint32_t> before = d.Frame();
-    d.Do([] {
-      SaveBlock saved = theApp.save;
-      delete theApp.systemButtons;
-      theApp.systemButtons = nullptr;
-      delete theApp.gameLayers;
-      theApp.gameLayers = nullptr;
-      for (ScriptObject* script : theApp.scriptObjects) DeleteScriptObject(script);
-      theApp.scriptObjects.clear();
-      theApp.save = saved;
-      theApp.save.resumeFlag = 1;
-      theApp.screenMode = ScreenMode::Game;
-      theApp.screenPhase = ScreenPhase::Enter;
-    });
+    d.Do([] { ResumeAsLoaded(/*newRun=*/false); });
     int savedLines = 0;
     d.Do([&] { savedLines = theApp.save.savedLineCount; });
     d.Step(1);
@@ -633,6 +599,14 @@ TEST(GameScreenTest, TheInputThatShowsTheWindowPressesNoButtonUnderThePointer) {
   EXPECT_EQ(0, exitCode);
 }
 
+// Two frames on: whether `state` holds with no choice open.
+bool SettlesOutsideAChoice(GameDriver& d, const std::function<bool()>& state) {
+  d.Step(2);
+  bool holds = false;
+  d.Do([&] { holds = state() && InnermostScript()->choiceMode == 0; });
+  return holds;
+}
+
 // Ctrl skips while it is held and lights the skip indicator; a release the script could not
 // see as it happened, during a choice, while the window is hidden or the help screen is open,
 // still puts the light out.
@@ -666,10 +640,7 @@ TEST(GameScreenTest, ReleasingCtrlPutsTheSkipIndicatorOutWhereverItHappens) {
          d.Key(SDL_SCANCODE_LCTRL, true);
          d.Step(1);
          d.Key(SDL_SCANCODE_SPACE, false);
-         d.Step(2);
-         bool hidden = false;
-         d.Do([&] { hidden = theApp.messageHidden == 1 && InnermostScript()->choiceMode == 0; });
-         return hidden;
+         return SettlesOutsideAChoice(d, [] { return theApp.messageHidden == 1; });
        },
        [](GameDriver& d) {
          TapKey(d, SDL_SCANCODE_SPACE);
@@ -680,10 +651,7 @@ TEST(GameScreenTest, ReleasingCtrlPutsTheSkipIndicatorOutWhereverItHappens) {
          d.Key(SDL_SCANCODE_LCTRL, true);
          d.Step(1);
          TapKey(d, SDL_SCANCODE_H);
-         d.Step(2);
-         bool open = false;
-         d.Do([&] { open = theApp.helpOverlayActive == 1 && InnermostScript()->choiceMode == 0; });
-         return open;
+         return SettlesOutsideAChoice(d, [] { return theApp.helpOverlayActive == 1; });
        },
        [](GameDriver& d) {
          TapKey(d, SDL_SCANCODE_H);
@@ -735,21 +703,7 @@ TEST(GameScreenTest, ANewGameStartsWithoutTheMessageModeAndIndicatorsOfTheGameBe
       "#MsgDraw,1,\"MSG1Lay\"\"type\";\r\nhello\r\n}\r\n"
       "#InputWait;\r\n"
       "#TitleBack;\r\n";
-  struct Mode {
-    const char* name;
-    int scancode;
-    int* state;
-    int* shown;
-    int sprite;
-    const char* image;
-  };
-  const Mode modes[] = {
-      {"skip", SDL_SCANCODE_T, &theApp.skipState, &theApp.skipIconShown, BarSprite::Skip,
-       "data/if/if06btn_skip_c.png"},
-      {"auto", SDL_SCANCODE_A, &theApp.autoState, &theApp.autoIconShown, BarSprite::Auto,
-       "data/if/if06btn_auto_c.png"},
-  };
-  for (const Mode& m : modes) {
+  for (const BarMode& m : kBarModes) {
     GameDriver driver;
     fs::create_directories(driver.ProgramFolder() / "data/scp");
     std::ofstream(driver.ProgramFolder() / "data/scp/AppAccess.txt", std::ios::binary) << scene;

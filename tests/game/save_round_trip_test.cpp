@@ -35,15 +35,17 @@
 namespace {
 
 namespace fs = std::filesystem;
+using screen_journey::ClickUntil;
 using screen_journey::HoldKey;
 using screen_journey::IsAt;
+using screen_journey::kSceneX;
+using screen_journey::kSceneY;
 using screen_journey::Match;
 using screen_journey::ReachTitle;
 using screen_journey::Rms;
+using screen_journey::StartNewGame;
 using screen_journey::StepUntilInteractive;
 
-constexpr int kSceneX = 400;
-constexpr int kSceneY = 400;
 const char* const kKeptFiles[] = {"save/save25.dat", "save/svl01.dat", "save/svl03.dat",
                                   "config/conf.dat"};
 
@@ -54,14 +56,6 @@ bool MessageShown(int n) {
   const int id = theApp.gameLayers->FindLayerByName("MSG1Lay");
   return id >= 0 && theApp.save.messageId == n &&
          theApp.gameLayers->layers[static_cast<size_t>(id)]->IsFinished();
-}
-
-bool ClickUntil(GameDriver& d, const std::function<bool()>& done, int clicks = 60) {
-  for (int i = 0; i < clicks; ++i) {
-    if (d.StepUntil(done, 40)) return true;
-    d.Click(kSceneX, kSceneY);
-  }
-  return d.StepUntil(done, 40);
 }
 
 // Saves into page 3, row 4 through the S key; returns when the game is back.
@@ -79,8 +73,7 @@ void SaveWithKey(GameDriver& d) {
 // first of the sub-scene (a script reached through ScpCall, so the save knows what to resume).
 void PlayToTheSubScene(GameDriver& d) {
   ASSERT_TRUE(ReachTitle(d));
-  d.Click(TitleScreen::kButtonX + 100, TitleScreen::kButtonTop[TitleButton::NewGame] + 16);
-  ASSERT_TRUE(StepUntilInteractive(d, ScreenMode::Game, 200));
+  ASSERT_TRUE(StartNewGame(d));
   ASSERT_TRUE(ClickUntil(d, [] {
     if (theApp.scriptObjects.empty()) return false;
     // The choice runs in the scene the main script called: the innermost running script.
@@ -357,8 +350,7 @@ void SaveInto(GameDriver& d, int slot) {
 std::vector<MadeSave> PlayAndSaveEverywhere(GameDriver& d) {
   std::vector<MadeSave> saves;
   EXPECT_TRUE(ReachTitle(d));
-  d.Click(TitleScreen::kButtonX + 100, TitleScreen::kButtonTop[TitleButton::NewGame] + 16);
-  EXPECT_TRUE(StepUntilInteractive(d, ScreenMode::Game, 200));
+  EXPECT_TRUE(StartNewGame(d));
   d.Key(SDL_SCANCODE_S, true);
   std::string running;
   int ring = 0;

@@ -55,7 +55,8 @@ XvfbServer::~XvfbServer() {
 }
 
 int RunTestChild(const std::string& display, const std::string& filter,
-                 const std::string& childVariable, std::string* output) {
+                 const std::string& childVariable, std::string* output,
+                 const std::vector<std::pair<std::string, std::string>>& environment) {
   int fds[2];
   if (pipe(fds) != 0) return -1;
   const std::string filterArgument = "--gtest_filter=" + filter;
@@ -67,6 +68,7 @@ int RunTestChild(const std::string& display, const std::string& filter,
     setenv("DISPLAY", display.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv(childVariable.c_str(), "1", 1);
+    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
     // The child runs the named tests whichever shard the parent is.
     unsetenv("GTEST_TOTAL_SHARDS");
     unsetenv("GTEST_SHARD_INDEX");

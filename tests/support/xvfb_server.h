@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace test_support {
@@ -26,9 +27,10 @@ class XvfbServer {
 };
 
 // Runs the tests of this binary that `filter` names, disabled ones included, in a child process
-// with the X11 video driver on `display` and `childVariable` set to 1; returns its exit status
-// (-1 when it did not exit by itself) and its output.
+// with the X11 video driver on `display`, `childVariable` set to 1 and the `environment` given
+// (name, value); returns its exit status (-1 when it did not exit by itself) and its output.
 int RunTestChild(const std::string& display, const std::string& filter,
-                 const std::string& childVariable, std::string* output);
+                 const std::string& childVariable, std::string* output,
+                 const std::vector<std::pair<std::string, std::string>>& environment = {});
 
 }  // namespace test_support

@@ -417,3 +417,83 @@ void PushWindowEvent(Uint8 kind) {
 }
 
 }  // namespace d3d_test
+
+namespace d3d_test {
+
+void ResetToWindow(const DeviceSet& set) {
+  D3DPRESENT_PARAMETERS params = WindowedParameters(set.window);
+  ASSERT_EQ(set.device->Reset(&params), D3D_OK);
+}
+
+void ResetToFullScreen(const DeviceSet& set) {
+  D3DPRESENT_PARAMETERS full = WindowedParameters(set.window);
+  full.Windowed = FALSE;
+  full.SwapEffect = D3DSWAPEFFECT_COPY;
+  ASSERT_EQ(set.device->Reset(&full), D3D_OK);
+}
+
+std::vector<WindowEvent> FrameLosingEvents(const DeviceSet& set,
+                                           const std::function<void()>& drawFrame, bool withReset) {
+  std::vector<WindowEvent> events = {
+      {"expose", [] { PushWindowEvent(SDL_WINDOWEVENT_EXPOSED); }},
+      {"resize",
+       [&set] { SetWindowPos(set.window, nullptr, 0, 0, 900, 650, SWP_NOMOVE | SWP_NOZORDER); }},
+      {"resize back",
+       [&set] {
+         SetWindowPos(set.window, nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
+       }},
+  };
+  if (withReset) events.push_back({"reset", [&set] { ResetToWindow(set); }});
+  events.push_back({"loss and reset", [&set, drawFrame] {
+                      platform::testing::ForceDeviceLoss();
+                      drawFrame();
+                      EXPECT_EQ(set.device->Present(nullptr, nullptr, nullptr, nullptr),
+                                D3DERR_DEVICELOST);
+                      ResetToWindow(set);
+                    }});
+  events.push_back({"full screen", [&set] { ResetToFullScreen(set); }});
+  events.push_back({"back to a window", [&set] { ResetToWindow(set); }});
+  return events;
+}
+
+void ExpectWholeThenPartialAfterEachEvent(
+    const std::vector<WindowEvent>& events, IdleScene& scene,
+    const std::function<platform::testing::FrameCounts()>& present,
+    const std::function<void()>& expectShownAsDrawn, const std::function<void()>& afterEvent) {
+  for (const WindowEvent& event : events) {
+    SCOPED_TRACE(event.name);
+    present();
+    ASSERT_EQ(present().unchanged, 1);
+    event.make();
+    afterEvent();
+    platform::testing::TakeFrameCounts();
+    scene.iconCell ^= 1;
+    platform::testing::FrameCounts whole = present();
+    EXPECT_EQ(whole.presented, 1);
+    EXPECT_EQ(whole.partial, 0);
+    expectShownAsDrawn();
+    scene.iconCell ^= 1;
+    platform::testing::FrameCounts partial = present();
+    EXPECT_EQ(partial.presented, 1);
+    EXPECT_EQ(partial.partial, 1);
+    expectShownAsDrawn();
+  }
+}
+
+void DrawnFrameTest::TearDown() { platform::testing::ResetD3dTestHooks(); }
+
+platform::testing::FrameCounts DrawnFrameTest::DrawAndPresent() {
+  DrawFrame();
+  EXPECT_EQ(set.device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  return platform::testing::TakeFrameCounts();
+}
+
+void DrawnFrameTest::ExpectShownAsDrawn() {
+  Frame drawn = ReadBackBuffer(set.device);
+  Frame shown = WindowPicture();
+  if (shown.width == drawn.width && shown.height == drawn.height)
+    ExpectSameFrame(shown, WithoutAlpha(drawn), "window");
+  ExpectSameFrame(drawn, FreshDrawing(), "back buffer");
+}
+
+}  // namespace d3d_test

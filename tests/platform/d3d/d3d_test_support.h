@@ -140,3 +140,51 @@ void ExpectSameFrame(const Frame& actual, const Frame& expected, const char* wha
 void PushWindowEvent(Uint8 kind);
 
 }  // namespace d3d_test
+
+namespace d3d_test {
+
+// Resets the device to the game's windowed parameters, or to full screen on the same window.
+void ResetToWindow(const DeviceSet& set);
+void ResetToFullScreen(const DeviceSet& set);
+
+// A change after which the window or the back buffer may no longer hold the frame last shown.
+struct WindowEvent {
+  const char* name;
+  std::function<void()> make;
+};
+
+// Expose, resize and back, (a plain reset when `withReset`), loss and reset, full screen and back
+// to a window, made on the set's window and device; `drawFrame` draws the frame (not presented)
+// that the lost device refuses to show.
+std::vector<WindowEvent> FrameLosingEvents(const DeviceSet& set,
+                                           const std::function<void()>& drawFrame, bool withReset);
+
+// For each event, made on a steady screen (then `afterEvent`): the next frame, differing from the
+// shown one only in the icon's cell, is drawn and shown whole, the one after that only in part,
+// and `expectShownAsDrawn` holds after both. `present` draws the scene, presents it and returns
+// the frame's counts.
+void ExpectWholeThenPartialAfterEachEvent(
+    const std::vector<WindowEvent>& events, IdleScene& scene,
+    const std::function<platform::testing::FrameCounts()>& present,
+    const std::function<void()>& expectShownAsDrawn,
+    const std::function<void()>& afterEvent = [] {});
+
+// A reference device and its window for tests that draw frames of their own: each frame is
+// presented and its counts taken, and what is shown is checked against a device without history.
+class DrawnFrameTest : public ::testing::Test {
+ protected:
+  void TearDown() override;
+
+  // Draws the test's frame (not presented).
+  virtual void DrawFrame() = 0;
+  // The test's frame as a device without history draws it.
+  virtual Frame FreshDrawing() const = 0;
+
+  platform::testing::FrameCounts DrawAndPresent();
+  // The window shows the back buffer, and the back buffer what a new device draws for the frame.
+  void ExpectShownAsDrawn();
+
+  DeviceSet set{D3DDEVTYPE_REF};
+};
+
+}  // namespace d3d_test

@@ -1,11 +1,6 @@
 // The OpenGL device against the reference device on the same scenes, under an Xvfb server of the
 // test's own. SDL's video driver is chosen once per process, so the comparison runs in a child
 // process of this test binary with the X11 driver; the parent starts and stops Xvfb.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -40,42 +35,16 @@ std::string WriteLeakSuppressions() {
   return path;
 }
 
-// Runs this binary's child test with the X11 driver on `display`; returns its exit status and
-// output.
-int RunChild(const std::string& display, std::string* output) {
-  std::string suppressions = "suppressions=" + WriteLeakSuppressions() + ":print_suppressions=0";
-  int fds[2];
-  if (pipe(fds) != 0) return -1;
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    dup2(fds[1], STDOUT_FILENO);
-    dup2(fds[1], STDERR_FILENO);
-    setenv("DISPLAY", display.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    setenv(kChildVariable, "1", 1);
-    setenv("LSAN_OPTIONS", suppressions.c_str(), 1);
-    execl("/proc/self/exe", "platform_d3d_tests", "--gtest_also_run_disabled_tests",
-          "--gtest_filter=OpenGlDeviceChild.*", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(fds[0], buffer, sizeof buffer)) > 0) output->append(buffer, n);
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(OpenGlDevice, MatchesReferenceDeviceUnderXvfb) {
   if (std::getenv(kChildVariable)) GTEST_SKIP() << "inside the child";
   test_support::XvfbServer server({"+extension", "GLX"});
   if (server.Display().empty()) GTEST_SKIP() << "Xvfb could not start";
   std::string output;
-  int status = RunChild(server.Display(), &output);
+  const std::string suppressions =
+      "suppressions=" + WriteLeakSuppressions() + ":print_suppressions=0";
+  const int status =
+      test_support::RunTestChild(server.Display(), "OpenGlDeviceChild.*", kChildVariable, &output,
+                                 {{"LIBGL_ALWAYS_SOFTWARE", "1"}, {"LSAN_OPTIONS", suppressions}});
   EXPECT_EQ(status, 0) << output;
   EXPECT_NE(output.find("[  PASSED  ] 3 tests"), std::string::npos) << output;
   EXPECT_EQ(output.find("SKIPPED"), std::string::npos) << output;
@@ -270,55 +239,10 @@ TEST(OpenGlDeviceChild, DISABLED_PartialRedrawMatchesFullDrawing) {
     if (::testing::Test::HasFailure()) return;
   }
 
-  struct Event {
-    const char* name;
-    std::function<void()> make;
-  };
-  const Event events[] = {
-      {"expose", [&] { PushWindowEvent(SDL_WINDOWEVENT_EXPOSED); }},
-      {"resize",
-       [&] { SetWindowPos(gl.window, nullptr, 0, 0, 900, 650, SWP_NOMOVE | SWP_NOZORDER); }},
-      {"resize back",
-       [&] { SetWindowPos(gl.window, nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER); }},
-      {"loss and reset",
-       [&] {
-         platform::testing::ForceDeviceLoss();
-         DrawIdleScene(gl.device, gl.quad, textures, scene);
-         EXPECT_EQ(gl.device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
-         D3DPRESENT_PARAMETERS params = WindowedParameters(gl.window);
-         ASSERT_EQ(gl.device->Reset(&params), D3D_OK);
-       }},
-      {"full screen",
-       [&] {
-         D3DPRESENT_PARAMETERS full = WindowedParameters(gl.window);
-         full.Windowed = FALSE;
-         full.SwapEffect = D3DSWAPEFFECT_COPY;
-         ASSERT_EQ(gl.device->Reset(&full), D3D_OK);
-       }},
-      {"back to a window",
-       [&] {
-         D3DPRESENT_PARAMETERS params = WindowedParameters(gl.window);
-         ASSERT_EQ(gl.device->Reset(&params), D3D_OK);
-       }},
-  };
-  for (const Event& event : events) {
-    SCOPED_TRACE(event.name);
-    present();
-    ASSERT_EQ(present().unchanged, 1);
-    event.make();
-    PumpMouseMove();
-    TakeFrameCounts();
-    scene.iconCell ^= 1;
-    FrameCounts whole = present();
-    EXPECT_EQ(whole.presented, 1);
-    EXPECT_EQ(whole.partial, 0);
-    expectShownAsDrawn();
-    scene.iconCell ^= 1;
-    FrameCounts partial = present();
-    EXPECT_EQ(partial.presented, 1);
-    EXPECT_EQ(partial.partial, 1);
-    expectShownAsDrawn();
-  }
+  ExpectWholeThenPartialAfterEachEvent(
+      FrameLosingEvents(
+          gl, [&] { DrawIdleScene(gl.device, gl.quad, textures, scene); }, false),
+      scene, present, expectShownAsDrawn, [] { PumpMouseMove(); });
 }
 
 }  // namespace

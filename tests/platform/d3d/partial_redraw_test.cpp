@@ -37,7 +37,7 @@ Frame FreshIdleFrame(const IdleScene& scene, const std::vector<TexelWrite>& icon
   return ReadBackBuffer(fresh.device);
 }
 
-class PartialRedrawTest : public ::testing::Test {
+class PartialRedrawTest : public DrawnFrameTest {
  protected:
   void SetUp() override {
     ASSERT_NE(set.device, nullptr);
@@ -47,29 +47,17 @@ class PartialRedrawTest : public ::testing::Test {
   }
   void TearDown() override {
     textures.reset();
-    platform::testing::ResetD3dTestHooks();
+    DrawnFrameTest::TearDown();
   }
 
-  FrameCounts DrawAndPresent() {
-    DrawIdleScene(set.device, set.quad, *textures, scene);
-    EXPECT_EQ(set.device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-    return TakeFrameCounts();
-  }
-
-  void ExpectShownAsDrawn() {
-    Frame drawn = ReadBackBuffer(set.device);
-    Frame shown = WindowPicture();
-    if (shown.width == drawn.width && shown.height == drawn.height)
-      ExpectSameFrame(shown, WithoutAlpha(drawn), "window");
-    ExpectSameFrame(drawn, FreshIdleFrame(scene, iconWrites), "back buffer");
-  }
+  void DrawFrame() override { DrawIdleScene(set.device, set.quad, *textures, scene); }
+  Frame FreshDrawing() const override { return FreshIdleFrame(scene, iconWrites); }
 
   void WriteIconTexel(int x, int y, uint32_t value) {
     iconWrites.push_back({x, y, value});
     WriteTexel(textures->icon, iconWrites.back());
   }
 
-  DeviceSet set{D3DDEVTYPE_REF};
   IdleScene scene;
   std::unique_ptr<IdleSceneTextures> textures;
   std::vector<TexelWrite> iconWrites;
@@ -130,61 +118,10 @@ TEST_F(PartialRedrawTest, PartsBeginningAtAnyColumnKeepTheFullDrawingsPixels) {
 // next frame is drawn and shown whole, even when it differs only in the icon; the one after
 // that is partial again, and every picture is the full drawing's.
 TEST_F(PartialRedrawTest, LossResetResizeFullScreenAndExposeDrawTheNextFrameWhole) {
-  struct Event {
-    const char* name;
-    std::function<void()> make;
-  };
-  const Event events[] = {
-      {"expose", [&] { PushWindowEvent(SDL_WINDOWEVENT_EXPOSED); }},
-      {"resize",
-       [&] { SetWindowPos(set.window, nullptr, 0, 0, 900, 650, SWP_NOMOVE | SWP_NOZORDER); }},
-      {"resize back",
-       [&] {
-         SetWindowPos(set.window, nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
-       }},
-      {"reset",
-       [&] {
-         D3DPRESENT_PARAMETERS params = WindowedParameters(set.window);
-         ASSERT_EQ(set.device->Reset(&params), D3D_OK);
-       }},
-      {"loss and reset",
-       [&] {
-         platform::testing::ForceDeviceLoss();
-         DrawIdleScene(set.device, set.quad, *textures, scene);
-         EXPECT_EQ(set.device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
-         D3DPRESENT_PARAMETERS params = WindowedParameters(set.window);
-         ASSERT_EQ(set.device->Reset(&params), D3D_OK);
-       }},
-      {"full screen",
-       [&] {
-         D3DPRESENT_PARAMETERS full = WindowedParameters(set.window);
-         full.Windowed = FALSE;
-         full.SwapEffect = D3DSWAPEFFECT_COPY;
-         ASSERT_EQ(set.device->Reset(&full), D3D_OK);
-       }},
-      {"back to a window",
-       [&] {
-         D3DPRESENT_PARAMETERS params = WindowedParameters(set.window);
-         ASSERT_EQ(set.device->Reset(&params), D3D_OK);
-       }},
-  };
-  for (const Event& event : events) {
-    SCOPED_TRACE(event.name);
-    DrawAndPresent();
-    ASSERT_EQ(DrawAndPresent().unchanged, 1);
-    event.make();
-    TakeFrameCounts();
-    scene.iconCell ^= 1;
-    FrameCounts whole = DrawAndPresent();
-    EXPECT_EQ(whole.presented, 1);
-    EXPECT_EQ(whole.partial, 0);
-    ExpectShownAsDrawn();
-    scene.iconCell ^= 1;
-    FrameCounts partial = DrawAndPresent();
-    EXPECT_EQ(partial.presented, 1);
-    EXPECT_EQ(partial.partial, 1);
-    ExpectShownAsDrawn();
-  }
+  ExpectWholeThenPartialAfterEachEvent(
+      FrameLosingEvents(
+          set, [&] { DrawIdleScene(set.device, set.quad, *textures, scene); }, true),
+      scene, [&] { return DrawAndPresent(); }, [&] { ExpectShownAsDrawn(); });
 }
 
 // Pixels written through a lock of the back buffer, or a frame that draws over the last one

@@ -70,7 +70,7 @@ Frame FreshFrame(const FrameRecipe& recipe) {
   return ReadBackBuffer(fresh.device);
 }
 
-class UnchangedFrameTest : public ::testing::Test {
+class UnchangedFrameTest : public DrawnFrameTest {
  protected:
   void SetUp() override {
     ASSERT_NE(set.device, nullptr);
@@ -80,23 +80,11 @@ class UnchangedFrameTest : public ::testing::Test {
   }
   void TearDown() override {
     textures.reset();
-    platform::testing::ResetD3dTestHooks();
+    DrawnFrameTest::TearDown();
   }
 
-  FrameCounts DrawAndPresent() {
-    DrawRecipe(set.device, set.quad, *textures, recipe);
-    EXPECT_EQ(set.device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-    return TakeFrameCounts();
-  }
-
-  // The window shows the back buffer, and the back buffer what a new device draws for the recipe.
-  void ExpectShownAsDrawn() {
-    Frame drawn = ReadBackBuffer(set.device);
-    Frame shown = WindowPicture();
-    if (shown.width == drawn.width && shown.height == drawn.height)
-      ExpectSameFrame(shown, WithoutAlpha(drawn), "window");
-    ExpectSameFrame(drawn, FreshFrame(recipe), "back buffer");
-  }
+  void DrawFrame() override { DrawRecipe(set.device, set.quad, *textures, recipe); }
+  Frame FreshDrawing() const override { return FreshFrame(recipe); }
 
   void WriteMarkTexel(uint32_t value) {
     recipe.markTexel = value;
@@ -107,7 +95,6 @@ class UnchangedFrameTest : public ::testing::Test {
     textures->first->UnlockRect(0);
   }
 
-  DeviceSet set{D3DDEVTYPE_REF};
   FrameRecipe recipe;
   std::unique_ptr<TexturePair> textures;
 };
@@ -150,20 +137,8 @@ TEST_F(UnchangedFrameTest, EveryChangeShowsTheFrameAgain) {
       {"resize",
        [&] { SetWindowPos(set.window, nullptr, 0, 0, 900, 600, SWP_NOMOVE | SWP_NOZORDER); },
        false},
-      {"reset",
-       [&] {
-         D3DPRESENT_PARAMETERS params = WindowedParameters(set.window);
-         ASSERT_EQ(set.device->Reset(&params), D3D_OK);
-       },
-       true},
-      {"full screen",
-       [&] {
-         D3DPRESENT_PARAMETERS full = WindowedParameters(set.window);
-         full.Windowed = FALSE;
-         full.SwapEffect = D3DSWAPEFFECT_COPY;
-         ASSERT_EQ(set.device->Reset(&full), D3D_OK);
-       },
-       true},
+      {"reset", [&] { ResetToWindow(set); }, true},
+      {"full screen", [&] { ResetToFullScreen(set); }, true},
   };
   for (const Change& change : changes) {
     SCOPED_TRACE(change.name);
@@ -268,8 +243,7 @@ TEST_F(UnchangedFrameTest, LostDeviceDrawsAgainAfterReset) {
   DrawRecipe(set.device, set.quad, *textures, recipe);
   EXPECT_EQ(set.device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
   ExpectSameFrame(ReadBackBuffer(set.device), FreshFrame(recipe), "drawn before the loss");
-  D3DPRESENT_PARAMETERS params = WindowedParameters(set.window);
-  ASSERT_EQ(set.device->Reset(&params), D3D_OK);
+  ASSERT_NO_FATAL_FAILURE(ResetToWindow(set));
   TakeFrameCounts();
   FrameCounts after = DrawAndPresent();
   EXPECT_EQ(after.presented, 1);
