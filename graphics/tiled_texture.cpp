@@ -175,8 +175,10 @@ void TiledTexture::LoadFromMemory(const void* data, int size, RECT& imageRect) {
       int& inUse = rowsInUse_[static_cast<size_t>(index)];
       const int rewritten = std::max(imageRows, inUse);
       if (rewritten == 0) continue;
+      // Only the rows written are locked, so that the device copies no more than those.
+      const RECT rows{0, 0, kTileSize, rewritten};
       D3DLOCKED_RECT target;
-      if (FAILED(tile->LockRect(0, &target, nullptr, 0))) continue;
+      if (FAILED(tile->LockRect(0, &target, &rows, 0))) continue;
       const int inside = std::clamp(surfaceWidth - x0, 0, kTileSize);
       for (int l = 0; l < rewritten; ++l) {
         const int sy = r * kTileSize + l;
