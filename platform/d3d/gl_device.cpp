@@ -266,8 +266,11 @@ class OpenGlDevice final : public DeviceBase {
       gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
       gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
       gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-      // X8R8G8B8 keeps its top byte in memory; sampled, it reads as opaque.
-      GLint internal = image.format == D3DFMT_X8R8G8B8 ? GL_RGB8 : GL_RGBA8;
+      // X8R8G8B8 keeps its top byte in memory; sampled, it reads as opaque. A8R8G8B8 asks for
+      // the unsized RGBA format: a driver may then keep the BGRA bytes as they are, and later
+      // uploads are plain copies (Mesa's software driver converts every texel of an RGBA8
+      // texture, about five times the copy's cost).
+      GLint internal = image.format == D3DFMT_X8R8G8B8 ? GL_RGB8 : GL_RGBA;
       gl_.glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE,
                        image.pixels.data());
     } else {
