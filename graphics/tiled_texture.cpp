@@ -78,6 +78,7 @@ void TiledTexture::Create(int width, int height) {
   // A size of 0 (or less) gives no tiles at all.
   const int count = tilesAcross * tilesDown;
   tiles = new IDirect3DTexture8*[count]();
+  rowsInUse_.assign(static_cast<size_t>(std::max(count, 0)), 0);
   for (int i = 0; i < count; ++i) {
     if (FAILED(renderer->device->CreateTexture(kTileSize, kTileSize, 1, 0, D3DFMT_A8R8G8B8,
                                                D3DPOOL_MANAGED, &tiles[i]))) {
@@ -103,6 +104,13 @@ void TiledTexture::ReleaseTiles() {
   delete[] tiles;
   tiles = nullptr;
   created = 0;
+  rowsInUse_.clear();
+}
+
+void TiledTexture::RowsWritten(int tile, int rows) {
+  if (tile < 0 || static_cast<size_t>(tile) >= rowsInUse_.size()) return;
+  int& inUse = rowsInUse_[static_cast<size_t>(tile)];
+  inUse = std::max(inUse, std::clamp(rows, 0, kTileSize));
 }
 
 void TiledTexture::Fill(D3DCOLOR colour) {
@@ -119,6 +127,7 @@ void TiledTexture::Fill(D3DCOLOR colour) {
         std::fill(row, row + kTileSize, colour);
       }
       tile->UnlockRect(0);
+      RowsWritten(r * tilesAcross + c, kTileSize);
     }
   }
 }
@@ -139,30 +148,43 @@ void TiledTexture::LoadFromMemory(const void* data, int size, RECT& imageRect) {
   // extent within the surface), not the whole screen-sized surface: the rest is never read.
   const RECT copied{0, 0, std::clamp(tilesAcross * kTileSize, 0, surfaceWidth),
                     std::clamp(tilesDown * kTileSize, 0, surfaceHeight)};
+  D3DXIMAGE_INFO info{};
   if (FAILED(D3DXLoadSurfaceFromFileInMemory(surface, nullptr, tiles != nullptr ? &copied : nullptr,
                                              data, static_cast<UINT>(size), nullptr,
-                                             D3DX_FILTER_NONE, kColourKey, nullptr))) {
+                                             D3DX_FILTER_NONE, kColourKey, &info))) {
     return;
   }
   if (tiles == nullptr) return;
+  // The decoded image covers the surface's top-left part up to here; the rest is transparent.
+  const int imageRight = std::min(static_cast<int>(info.Width), static_cast<int>(copied.right));
+  const int imageBottom = std::min(static_cast<int>(info.Height), static_cast<int>(copied.bottom));
 
   // The grid may reach beyond the surface (a texture larger than the screen rounded up to 256):
   // what lies outside the surface is transparent black, like the surface outside the image.
+  // Rows below the image that are transparent already are not written again.
   D3DLOCKED_RECT source;
   if (FAILED(surface->LockRect(&source, nullptr, D3DLOCK_READONLY))) return;
   for (int r = 0; r < tilesDown; ++r) {
     for (int c = 0; c < tilesAcross; ++c) {
-      IDirect3DTexture8* tile = tiles[r * tilesAcross + c];
+      const int index = r * tilesAcross + c;
+      IDirect3DTexture8* tile = tiles[index];
       if (tile == nullptr) continue;
-      D3DLOCKED_RECT target;
-      if (FAILED(tile->LockRect(0, &target, nullptr, 0))) continue;
       const int x0 = c * kTileSize;
+      const int imageRows =
+          x0 < imageRight ? std::clamp(imageBottom - r * kTileSize, 0, kTileSize) : 0;
+      int& inUse = rowsInUse_[static_cast<size_t>(index)];
+      const int rewritten = std::max(imageRows, inUse);
+      if (rewritten == 0) continue;
+      // Only the rows written are locked, so that the device copies no more than those.
+      const RECT rows{0, 0, kTileSize, rewritten};
+      D3DLOCKED_RECT target;
+      if (FAILED(tile->LockRect(0, &target, &rows, 0))) continue;
       const int inside = std::clamp(surfaceWidth - x0, 0, kTileSize);
-      for (int l = 0; l < kTileSize; ++l) {
+      for (int l = 0; l < rewritten; ++l) {
         const int sy = r * kTileSize + l;
         BYTE* to = static_cast<BYTE*>(target.pBits) + static_cast<ptrdiff_t>(l) * target.Pitch;
         size_t copied = 0;
-        if (sy < surfaceHeight && inside > 0) {
+        if (l < imageRows && sy < surfaceHeight && inside > 0) {
           copied = static_cast<size_t>(inside) * sizeof(uint32_t);
           std::memcpy(to,
                       static_cast<const BYTE*>(source.pBits) +
@@ -172,6 +194,7 @@ void TiledTexture::LoadFromMemory(const void* data, int size, RECT& imageRect) {
         std::memset(to + copied, 0, kTileRowBytes - copied);
       }
       tile->UnlockRect(0);
+      inUse = imageRows;
     }
   }
   surface->UnlockRect();

@@ -5,6 +5,8 @@
 // the rectangle touches, every corner passed through a 2D transform.
 #pragma once
 
+#include <vector>
+
 #include "graphics/alignment.h"
 #include "platform/d3d8.h"
 #include "platform/d3dx8.h"
@@ -71,4 +73,13 @@ class TiledTexture final {
   int tileTextureHeight;
   int tilesAcross;
   int tilesDown;
+
+ private:
+  // Marks rows [0, rows) of the tile as possibly holding pixels other than transparent black.
+  void RowsWritten(int tile, int rows);
+
+  // For each tile, the rows from which on every texel is transparent black (a new tile's texels
+  // all are): a load rewrites only the rows that hold its image or held something before, and
+  // leaves a tile that stays blank unlocked.
+  std::vector<int> rowsInUse_;
 };

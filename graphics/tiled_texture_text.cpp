@@ -190,6 +190,7 @@ int TiledTexture::RenderText(const char* text, int boxX, int boxY, D3DCOLOR colo
           std::fill(to + copied, to + width, 0u);
         }
         tile->UnlockRect(0);
+        RowsWritten(r * tilesAcross + c, overlap.bottom);
       }
     }
   }

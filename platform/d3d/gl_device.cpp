@@ -266,15 +266,35 @@ class OpenGlDevice final : public DeviceBase {
       gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
       gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
       gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-      // X8R8G8B8 keeps its top byte in memory; sampled, it reads as opaque.
-      GLint internal = image.format == D3DFMT_X8R8G8B8 ? GL_RGB8 : GL_RGBA8;
+      // X8R8G8B8 keeps its top byte in memory; sampled, it reads as opaque. A8R8G8B8 asks for
+      // the unsized RGBA format: a driver may then keep the BGRA bytes as they are, and later
+      // uploads are plain copies (Mesa's software driver converts every texel of an RGBA8
+      // texture, about five times the copy's cost).
+      GLint internal = image.format == D3DFMT_X8R8G8B8 ? GL_RGB8 : GL_RGBA;
       gl_.glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE,
                        image.pixels.data());
     } else {
-      gl_.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE,
-                          image.pixels.data());
+      UploadStaleRows(*texture);
     }
     texture->glVersion = texture->version;
+    texture->glStaleTop = image.height;
+    texture->glStaleBottom = 0;
+  }
+
+  // Copies the rows written since the last upload into the bound texture's storage: a text or a
+  // small picture redrawn into a large texture costs its own rows, not the whole texture.
+  void UploadStaleRows(const Texture& texture) {
+    const Image& image = texture.Pixels();
+    UINT top = std::min(texture.glStaleTop, image.height);
+    UINT bottom = std::min(texture.glStaleBottom, image.height);
+    if (top >= bottom) {  // changed with no rows named: the whole texture
+      top = 0;
+      bottom = image.height;
+    }
+    gl_.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, static_cast<GLint>(top),
+                        static_cast<GLsizei>(image.width), static_cast<GLsizei>(bottom - top),
+                        GL_BGRA, GL_UNSIGNED_BYTE,
+                        image.pixels.data() + static_cast<size_t>(top) * image.width);
   }
 
   void SetCombiner(const PixelPipeline& p) {

@@ -129,6 +129,8 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags)
   owner_->SurfaceLocking(flags);
   locked_ = true;
   lockFlags_ = flags;
+  lockTop_ = static_cast<UINT>(top);
+  lockBottom_ = rect ? static_cast<UINT>(rect->bottom) : image_->height;
   locked->Pitch = image_->Pitch();
   locked->pBits = image_->pixels.data() + static_cast<size_t>(top) * image_->width + left;
   return D3D_OK;
@@ -137,7 +139,9 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags)
 HRESULT Surface::UnlockRect() {
   if (!locked_) return D3DERR_INVALIDCALL;
   locked_ = false;
-  owner_->SurfaceUnlocked((lockFlags_ & D3DLOCK_READONLY) == 0);
+  const bool written = (lockFlags_ & D3DLOCK_READONLY) == 0;
+  if (written) owner_->SurfaceRowsWritten(lockTop_, lockBottom_);
+  owner_->SurfaceUnlocked(written);
   return D3D_OK;
 }
 

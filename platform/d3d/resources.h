@@ -8,6 +8,7 @@
 // (the texture, the device).
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -70,6 +71,8 @@ class SurfaceOwner {
  public:
   virtual void SurfaceLocking(DWORD flags) {}
   virtual void SurfaceUnlocked(bool written) {}
+  // Before SurfaceUnlocked of a lock that may have written: the rows [top, bottom) it locked.
+  virtual void SurfaceRowsWritten(UINT top, UINT bottom) {}
   virtual ULONG OwnerAddRef() = 0;
   virtual ULONG OwnerRelease() = 0;
 
@@ -127,6 +130,7 @@ class Surface final : public IDirect3DSurface8 {
   D3DPOOL pool_;
   bool locked_ = false;
   DWORD lockFlags_ = 0;
+  UINT lockTop_ = 0, lockBottom_ = 0;  // the rows of the current lock
 };
 
 // An image surface of CreateImageSurface: owns its pixels.
@@ -165,6 +169,10 @@ class Texture final : public IDirect3DTexture8, public DeviceChild, public Surfa
   void SurfaceUnlocked(bool written) override {
     if (written) version = NewContentVersion();
   }
+  void SurfaceRowsWritten(UINT top, UINT bottom) override {
+    glStaleTop = std::min(glStaleTop, top);
+    glStaleBottom = std::max(glStaleBottom, bottom);
+  }
 
   const Image& Pixels() const { return image_; }
   // Names the texture's pixels: taken anew (never twice by any texture of the process) at
@@ -177,6 +185,9 @@ class Texture final : public IDirect3DTexture8, public DeviceChild, public Surfa
   // The OpenGL device's texture name and the version it holds (0: none).
   unsigned glName = 0;
   uint64_t glVersion = 0;
+  // The rows [glStaleTop, glStaleBottom) hold every texel written since the OpenGL device last
+  // copied the pixels (locks name what they may write); empty once it has.
+  UINT glStaleTop = 0, glStaleBottom = 0;
 
  private:
   ~Texture() override;

@@ -1,6 +1,10 @@
 // The tile grid of a texture, what each draw hands the device, and how images are cut into tiles.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "graphics/sprite_renderer.h"
@@ -274,6 +278,97 @@ TEST_F(TiledTextureTest, ASmallImageAfterALargeOneShowsOnlyItself) {
     }
     EXPECT_EQ(0, wrong);
   }
+}
+
+// Whatever a texture held before, a smaller image loaded into it leaves only itself: what an
+// earlier image, a fill or a text wrote below or beside it, in the image's tiles and in the tiles
+// it does not reach, turns transparent black.
+TEST_F(TiledTextureTest, ALoadClearsWhatEarlierWritesLeftInTheSameTexture) {
+  std::vector<uint32_t> large(static_cast<size_t>(kWidth) * kHeight, 0xFF804020u);
+  const std::vector<uint8_t> largePng = test_images::EncodeArgbPng(kWidth, kHeight, large.data());
+  std::vector<uint32_t> small(100 * 60, 0xFF112233u);
+  const std::vector<uint8_t> smallPng = test_images::EncodeArgbPng(100, 60, small.data());
+  const auto load = [](TiledTexture* texture, const std::vector<uint8_t>& png) {
+    RECT rect{0, 0, 0, 0};
+    texture->LoadFromMemory(png.data(), static_cast<int>(png.size()), rect);
+  };
+
+  struct Case {
+    const char* earlier;
+    std::function<void(TiledTexture*)> write;
+  };
+  const Case cases[] = {
+      {"a larger image", [&](TiledTexture* t) { load(t, largePng); }},
+      {"a fill", [](TiledTexture* t) { t->Fill(0xFFFFFFFFu); }},
+      {"a text below the image",
+       [](TiledTexture* t) {
+         t->RenderText("WWWW WWWW", 40, 280, 0xFFFFFFFFu, nullptr, Alignment::Start,
+                       Alignment::Start, nullptr, 0, 0);
+       }},
+      {"a smaller image, then a larger one",
+       [&](TiledTexture* t) {
+         load(t, smallPng);
+         load(t, largePng);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.earlier);
+    TiledTexture* texture = renderer->CreateTexture(kWidth, kHeight);
+    c.write(texture);
+    load(texture, smallPng);
+    int wrong = 0;
+    for (int t = 0; t < texture->tilesAcross * texture->tilesDown; ++t) {
+      const std::vector<uint32_t> texels = ReadTile(texture->tiles[t]);
+      ASSERT_EQ(256u * 256u, texels.size());
+      for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+          const int gx = (t % texture->tilesAcross) * 256 + x;
+          const int gy = (t / texture->tilesAcross) * 256 + y;
+          const uint32_t want = gx < 100 && gy < 60 ? 0xFF112233u : 0u;
+          if (texels[static_cast<size_t>(y) * 256 + x] != want) ++wrong;
+        }
+      }
+    }
+    EXPECT_EQ(0, wrong);
+  }
+}
+
+// Resident memory of this process in KiB.
+long ResidentKb() {
+  long pages = 0, resident = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+  }
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// A small image in a new screen-sized texture writes only its own rows: the transparent rest of
+// its tiles, and the tiles it does not reach, stay as the device made them and take no memory.
+TEST_F(TiledTextureTest, ASmallImageInANewTextureWritesOnlyItsOwnRows) {
+  std::vector<uint32_t> pixels(100 * 60, 0xFF112233u);
+  const std::vector<uint8_t> png = test_images::EncodeArgbPng(100, 60, pixels.data());
+  // The image surface's pages are written by a first load, so that only the tiles count.
+  RECT rect{0, 0, 0, 0};
+  renderer->CreateTexture(kWidth, kHeight)
+      ->LoadFromMemory(png.data(), static_cast<int>(png.size()), rect);
+
+  constexpr int kTextures = 4;  // 48 tiles, 12 MiB
+  const long before = ResidentKb();
+  std::vector<TiledTexture*> textures;
+  for (int i = 0; i < kTextures; ++i) {
+    textures.push_back(renderer->CreateTexture(kWidth, kHeight));
+    RECT whole{0, 0, 0, 0};
+    textures.back()->LoadFromMemory(png.data(), static_cast<int>(png.size()), whole);
+  }
+  const long grown = ResidentKb() - before;
+  // Sixty rows of one tile per texture are written (60 KiB); every tile whole would be 12 MiB.
+  EXPECT_LT(grown, 2 * 1024) << "KiB resident for four textures holding a 100 x 60 image";
+  const std::vector<uint32_t> texels = ReadTile(textures.back()->tiles[0]);
+  ASSERT_EQ(256u * 256u, texels.size());
+  EXPECT_EQ(0xFF112233u, texels[59 * 256 + 99]);
+  EXPECT_EQ(0u, texels[60 * 256]);
+  EXPECT_EQ(0u, texels[100]);
 }
 
 // A file that does not decode keeps the old image, though the size follows the rectangle; no

@@ -46,7 +46,7 @@ TEST(OpenGlDevice, MatchesReferenceDeviceUnderXvfb) {
       test_support::RunTestChild(server.Display(), "OpenGlDeviceChild.*", kChildVariable, &output,
                                  {{"LIBGL_ALWAYS_SOFTWARE", "1"}, {"LSAN_OPTIONS", suppressions}});
   EXPECT_EQ(status, 0) << output;
-  EXPECT_NE(output.find("[  PASSED  ] 3 tests"), std::string::npos) << output;
+  EXPECT_NE(output.find("[  PASSED  ] 4 tests"), std::string::npos) << output;
   EXPECT_EQ(output.find("SKIPPED"), std::string::npos) << output;
 }
 
@@ -146,6 +146,72 @@ TEST(OpenGlDeviceChild, DISABLED_StillFrameIsNotSubmitted) {
   EXPECT_EQ(changed.presented, 1);
   EXPECT_EQ(changed.submitted, 2);
   EXPECT_EQ(ReadBackBuffer(gl.device).At(12, 11), 0xFF654321u);
+  texture->Release();
+}
+
+// In the child: texels written through locks of some rows reach the next drawing, wherever the
+// rows lie and however many locks come between two drawings; the texels outside them stay.
+TEST(OpenGlDeviceChild, DISABLED_TexelsWrittenThroughRowLocksReachTheDrawing) {
+  if (!std::getenv(kChildVariable))
+    GTEST_SKIP() << "runs in the child of MatchesReferenceDeviceUnderXvfb";
+  DeviceSet gl(D3DDEVTYPE_HAL);
+  ASSERT_NE(gl.device, nullptr) << "no OpenGL device: " << std::hex << gl.created;
+  ShowWindow(gl.window, SW_SHOW);
+  IDirect3DTexture8* texture = MakeTexture(gl.device, 256, 256, DistinctTexel);
+  std::vector<uint32_t> texels(256 * 256);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) texels[y * 256 + x] = DistinctTexel(x, y);
+  // Drawn 1:1 with texel (x, y) on pixel (x + 10, y + 10).
+  auto drawAndCompare = [&] {
+    gl.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF102030, 1.0f, 0);
+    gl.device->BeginScene();
+    SetSpriteState(gl.device);
+    DrawRectQuad(gl.device, gl.quad, texture, 9.5f, 9.5f, 265.5f, 265.5f, 0, 0, 1, 1, 0xFFFFFFFF);
+    gl.device->EndScene();
+    Frame frame = ReadBackBuffer(gl.device);
+    EXPECT_EQ(gl.device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    int wrong = 0;
+    for (int y = 0; y < 256; ++y)
+      for (int x = 0; x < 256; ++x)
+        if (frame.At(x + 10, y + 10) != texels[y * 256 + x] && ++wrong <= 5)
+          ADD_FAILURE() << "texel (" << x << "," << y << ") drawn " << std::hex
+                        << frame.At(x + 10, y + 10) << ", want " << texels[y * 256 + x];
+    EXPECT_EQ(wrong, 0);
+  };
+  drawAndCompare();
+
+  struct Case {
+    const char* name;
+    std::vector<RECT> locks;  // null rectangle: {0, 0, 0, 0}
+  };
+  const Case cases[] = {
+      {"the first rows", {{0, 0, 256, 2}}},
+      {"rows in the middle, part of their width", {{40, 100, 90, 141}}},
+      {"the last row", {{0, 255, 256, 256}}},
+      {"two locks far apart", {{3, 5, 9, 6}, {200, 230, 256, 250}}},
+      {"the whole texture", {{0, 0, 0, 0}}},
+  };
+  uint32_t value = 0xFF000001u;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const RECT& r : c.locks) {
+      const bool whole = r.right == 0;
+      const RECT box = whole ? RECT{0, 0, 256, 256} : r;
+      D3DLOCKED_RECT locked;
+      ASSERT_EQ(texture->LockRect(0, &locked, whole ? nullptr : &r, 0), D3D_OK);
+      for (LONG y = box.top; y < box.bottom; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<BYTE*>(locked.pBits) +
+                                                (y - box.top) * locked.Pitch);
+        for (LONG x = box.left; x < box.right; ++x) {
+          value = 0xFF000000u | ((value * 2654435761u + 12345u) & 0xFFFFFFu);
+          row[x - box.left] = value;
+          texels[y * 256 + x] = value;
+        }
+      }
+      texture->UnlockRect(0);
+    }
+    drawAndCompare();
+  }
   texture->Release();
 }
 
