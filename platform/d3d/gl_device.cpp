@@ -47,7 +47,7 @@ class OpenGlDevice final : public DeviceBase {
   OpenGlDevice() : DeviceBase(D3DDEVTYPE_HAL) {}
 
   void ForgetTexture(Texture& texture) override {
-    if (texture.glName && MakeCurrent()) gl_.glDeleteTextures(1, &texture.glName);
+    if (texture.glName && MakeCurrent()) DeleteOwnName(texture);
     texture.glName = 0;
   }
 
@@ -200,12 +200,15 @@ class OpenGlDevice final : public DeviceBase {
       if (framebuffer_) gl_.glDeleteFramebuffers(1, &framebuffer_);
       if (colour_) gl_.glDeleteTextures(1, &colour_);
       if (white_) gl_.glDeleteTextures(1, &white_);
+      for (GLuint& blank : blank_)
+        if (blank) gl_.glDeleteTextures(1, &blank);
     }
     if (context_) {
       if (SDL_GL_GetCurrentContext() == context_) SDL_GL_MakeCurrent(nullptr, nullptr);
       SDL_GL_DeleteContext(context_);
     }
     context_ = nullptr;
+    blank_[0] = blank_[1] = 0;
   }
 
  private:
@@ -250,15 +253,51 @@ class OpenGlDevice final : public DeviceBase {
       boundTexture_ = white_;
       return;
     }
-    const Image& image = texture->Pixels();
-    bool fresh = texture->glName == 0;
-    if (fresh) {
-      gl_.glGenTextures(1, &texture->glName);
-      texture->glVersion = 0;
+    if (texture->glVersion != texture->version) {
+      if (AllTexelsZero(texture->Pixels()))
+        UseBlank(*texture);
+      else
+        Upload(*texture);
+      texture->glVersion = texture->version;
+      texture->glStaleTop = texture->Pixels().height;
+      texture->glStaleBottom = 0;
     }
     if (boundTexture_ != texture->glName) gl_.glBindTexture(GL_TEXTURE_2D, texture->glName);
     boundTexture_ = texture->glName;
-    if (texture->glVersion == texture->version) return;
+  }
+
+  static bool AllTexelsZero(const Image& image) {
+    return std::all_of(image.pixels.begin(), image.pixels.end(),
+                       [](uint32_t texel) { return texel == 0; });
+  }
+
+  // A texture whose texels are all zero is drawn with a shared 1 × 1 zero texture of its format:
+  // nearest sampling with wrapping reads that one texel wherever a full copy would read a zero,
+  // and the driver keeps no screen-sized copies of the empty tiles of text and picture layers.
+  void UseBlank(Texture& texture) {
+    const bool opaque = texture.Pixels().format == D3DFMT_X8R8G8B8;
+    GLuint& blank = blank_[opaque ? 1 : 0];
+    if (!blank) {
+      const uint32_t zero = 0;
+      gl_.glGenTextures(1, &blank);
+      gl_.glBindTexture(GL_TEXTURE_2D, blank);
+      boundTexture_ = blank;
+      gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      gl_.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+      gl_.glTexImage2D(GL_TEXTURE_2D, 0, opaque ? GL_RGB8 : GL_RGBA8, 1, 1, 0, GL_BGRA,
+                       GL_UNSIGNED_BYTE, &zero);
+    }
+    DeleteOwnName(texture);
+    texture.glName = blank;
+  }
+
+  void Upload(Texture& texture) {
+    const Image& image = texture.Pixels();
+    const bool fresh = texture.glName == 0 || IsBlank(texture.glName);
+    if (fresh) gl_.glGenTextures(1, &texture.glName);
+    if (boundTexture_ != texture.glName) gl_.glBindTexture(GL_TEXTURE_2D, texture.glName);
+    boundTexture_ = texture.glName;
     gl_.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     GLsizei w = static_cast<GLsizei>(image.width), h = static_cast<GLsizei>(image.height);
     if (fresh) {
@@ -274,11 +313,8 @@ class OpenGlDevice final : public DeviceBase {
       gl_.glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE,
                        image.pixels.data());
     } else {
-      UploadStaleRows(*texture);
+      UploadStaleRows(texture);
     }
-    texture->glVersion = texture->version;
-    texture->glStaleTop = image.height;
-    texture->glStaleBottom = 0;
   }
 
   // Copies the rows written since the last upload into the bound texture's storage: a text or a
@@ -295,6 +331,17 @@ class OpenGlDevice final : public DeviceBase {
                         static_cast<GLsizei>(image.width), static_cast<GLsizei>(bottom - top),
                         GL_BGRA, GL_UNSIGNED_BYTE,
                         image.pixels.data() + static_cast<size_t>(top) * image.width);
+  }
+
+  bool IsBlank(GLuint name) const { return name && (name == blank_[0] || name == blank_[1]); }
+
+  // Deletes the texture's own OpenGL texture (not a shared blank one). The binding falls back to
+  // the default texture, so the next bind must happen even when a new texture gets the same name.
+  void DeleteOwnName(Texture& texture) {
+    if (!texture.glName || IsBlank(texture.glName)) return;
+    gl_.glDeleteTextures(1, &texture.glName);
+    if (boundTexture_ == texture.glName) boundTexture_ = 0;
+    texture.glName = 0;
   }
 
   void SetCombiner(const PixelPipeline& p) {
@@ -333,6 +380,7 @@ class OpenGlDevice final : public DeviceBase {
   GLuint framebuffer_ = 0;
   GLuint colour_ = 0;
   GLuint white_ = 0;
+  GLuint blank_[2] = {0, 0};  // the zero textures of A8R8G8B8 and of X8R8G8B8
   GLuint boundTexture_ = 0;
   GLsizei width_ = 0;
   GLsizei height_ = 0;

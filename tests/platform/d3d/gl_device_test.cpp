@@ -46,7 +46,7 @@ TEST(OpenGlDevice, MatchesReferenceDeviceUnderXvfb) {
       test_support::RunTestChild(server.Display(), "OpenGlDeviceChild.*", kChildVariable, &output,
                                  {{"LIBGL_ALWAYS_SOFTWARE", "1"}, {"LSAN_OPTIONS", suppressions}});
   EXPECT_EQ(status, 0) << output;
-  EXPECT_NE(output.find("[  PASSED  ] 4 tests"), std::string::npos) << output;
+  EXPECT_NE(output.find("[  PASSED  ] 5 tests"), std::string::npos) << output;
   EXPECT_EQ(output.find("SKIPPED"), std::string::npos) << output;
 }
 
@@ -309,6 +309,153 @@ TEST(OpenGlDeviceChild, DISABLED_PartialRedrawMatchesFullDrawing) {
       FrameLosingEvents(
           gl, [&] { DrawIdleScene(gl.device, gl.quad, textures, scene); }, false),
       scene, present, expectShownAsDrawn, [] { PumpMouseMove(); });
+}
+
+
+// Resident memory of this process in KiB.
+long ResidentKb() {
+  long pages = 0, resident = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+  }
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Sets every texel of the texture from `texel(x, y)`.
+void Rewrite(IDirect3DTexture8* texture, const std::function<uint32_t(int, int)>& texel) {
+  D3DSURFACE_DESC desc;
+  texture->GetLevelDesc(0, &desc);
+  D3DLOCKED_RECT locked;
+  ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+  for (UINT y = 0; y < desc.Height; ++y)
+    for (UINT x = 0; x < desc.Width; ++x)
+      reinterpret_cast<uint32_t*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch)[x] =
+          texel(static_cast<int>(x), static_cast<int>(y));
+  texture->UnlockRect(0);
+}
+
+// In the child: most tiles of a layer hold nothing (their texels are all zero). They draw as on
+// the reference device and the driver keeps no copy of them; a tile that gets a picture, or
+// loses it again, draws as it now is, and so does a texture made after the last one drawn was
+// released.
+TEST(OpenGlDeviceChild, DISABLED_EmptyTexturesDrawAsOnTheReferenceDeviceAndTakeNoMemory) {
+  if (!std::getenv(kChildVariable))
+    GTEST_SKIP() << "runs in the child of MatchesReferenceDeviceUnderXvfb";
+  constexpr int kEmpty = 64;  // 16 MiB of 256 x 256 tiles
+  struct Textures {
+    IDirect3DTexture8* picture = nullptr;
+    IDirect3DTexture8* opaque = nullptr;  // X8R8G8B8: an empty one reads as opaque black
+    IDirect3DTexture8* spare = nullptr;
+    std::vector<IDirect3DTexture8*> tiles;
+  };
+  auto make = [](IDirect3DDevice8* device, Textures& t) {
+    t.picture = MakeTexture(device, 256, 256, DistinctTexel);
+    t.opaque = MakeTexture(device, 64, 64, [](int, int) { return 0u; }, D3DFMT_X8R8G8B8);
+    for (int i = 0; i < kEmpty; ++i) {
+      t.tiles.push_back(nullptr);
+      ASSERT_EQ(device->CreateTexture(256, 256, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                      &t.tiles.back()),
+                D3D_OK);
+    }
+  };
+  auto draw = [](DeviceSet& set, Textures& t) {
+    set.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF102030, 1.0f, 0);
+    set.device->BeginScene();
+    SetSpriteState(set.device);
+    DrawRectQuad(set.device, set.quad, t.picture, -0.5f, -0.5f, 799.5f, 599.5f, 0, 0, 1, 1,
+                 0xFFFFFFFF);
+    for (int i = 0; i < kEmpty; ++i) {
+      const float x = (i % 8) * 70 - 0.5f, y = (i / 8) * 45 - 0.5f;
+      DrawRectQuad(set.device, set.quad, t.tiles[i], x, y, x + 256, y + 256, 0, 0, 1, 1,
+                   0xFFFFFFFF);
+    }
+    DrawRectQuad(set.device, set.quad, t.opaque, 599.5f, 399.5f, 663.5f, 463.5f, 0, 0, 1, 1,
+                 0xFFFFFFFF);
+    if (t.spare)
+      DrawRectQuad(set.device, set.quad, t.spare, 679.5f, 9.5f, 711.5f, 41.5f, 0, 0, 0.5f, 0.5f,
+                   0xFFFFFFFF);
+    set.device->EndScene();
+    Frame frame = ReadBackBuffer(set.device);
+    EXPECT_EQ(set.device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    return frame;
+  };
+  auto smallPicture = [](int x, int y) {
+    return x < 40 && y < 16 ? 0xFF000000u | static_cast<uint32_t>(y * 40 + x) : 0u;
+  };
+  struct Step {
+    const char* name;
+    std::function<void(IDirect3DDevice8*, Textures&)> change;
+  };
+  const Step steps[] = {
+      {"empty tiles of both formats", [](IDirect3DDevice8*, Textures&) {}},
+      {"an empty tile gets a picture",
+       [&](IDirect3DDevice8*, Textures& t) { Rewrite(t.tiles[9], smallPicture); }},
+      {"an opaque tile gets a picture",
+       [&](IDirect3DDevice8*, Textures& t) { Rewrite(t.opaque, DistinctTexel); }},
+      {"the pictures are cleared again",
+       [](IDirect3DDevice8*, Textures& t) {
+         Rewrite(t.tiles[9], [](int, int) { return 0u; });
+         Rewrite(t.opaque, [](int, int) { return 0u; });
+       }},
+      {"a texture made after the last one drawn went",
+       [](IDirect3DDevice8* device, Textures& t) {
+         t.opaque->Release();
+         t.opaque = MakeTexture(device, 64, 64, [](int x, int y) { return DistinctTexel(y, x); },
+                                D3DFMT_X8R8G8B8);
+         t.spare = MakeTexture(device, 64, 64, [](int x, int) { return 0xFF000000u | x * 4; });
+       }},
+  };
+
+  DeviceSet gl(D3DDEVTYPE_HAL);
+  ASSERT_NE(gl.device, nullptr) << "no OpenGL device: " << std::hex << gl.created;
+  ShowWindow(gl.window, SW_SHOW);
+  PumpMouseMove();
+  Textures glTextures;
+  make(gl.device, glTextures);
+  // The driver prepares its drawing of each kind of texture once; that is not the tiles' memory.
+  {
+    Textures warm;
+    warm.picture = glTextures.picture;
+    warm.opaque = MakeTexture(gl.device, 64, 64, DistinctTexel, D3DFMT_X8R8G8B8);
+    warm.tiles.assign(kEmpty, glTextures.picture);
+    draw(gl, warm);
+    warm.opaque->Release();
+  }
+  std::vector<Frame> glFrames;
+  const long before = ResidentKb();
+  for (const Step& step : steps) {
+    step.change(gl.device, glTextures);
+    glFrames.push_back(draw(gl, glTextures));
+    if (glFrames.size() == 1) {
+      EXPECT_LT(ResidentKb() - before, 4 * 1024) << "KiB resident for 16 MiB of empty tiles";
+    }
+  }
+
+  DeviceSet reference(D3DDEVTYPE_REF);
+  ASSERT_NE(reference.device, nullptr);
+  Textures refTextures;
+  make(reference.device, refTextures);
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    SCOPED_TRACE(steps[i].name);
+    steps[i].change(reference.device, refTextures);
+    Frame expected = draw(reference, refTextures);
+    const Frame& actual = glFrames[i];
+    ASSERT_EQ(actual.pixels.size(), expected.pixels.size());
+    int wrong = 0;
+    for (int y = 0; y < expected.height; ++y)
+      for (int x = 0; x < expected.width; ++x)
+        if (MaxChannelDifference(actual.At(x, y), expected.At(x, y)) > 2 && ++wrong <= 5)
+          ADD_FAILURE() << "(" << x << "," << y << ") OpenGL " << std::hex << actual.At(x, y)
+                        << " reference " << expected.At(x, y);
+    EXPECT_EQ(wrong, 0);
+  }
+  for (Textures* t : {&glTextures, &refTextures}) {
+    t->picture->Release();
+    t->opaque->Release();
+    t->spare->Release();
+    for (IDirect3DTexture8* tile : t->tiles) tile->Release();
+  }
 }
 
 }  // namespace
