@@ -302,6 +302,15 @@ const BarMode kBarModes[] = {
      "data/if/if06btn_auto_c.png"},
 };
 
+// The mode's flag is up and its bar sprite shows the lit picture.
+void ExpectIndicatorLit(GameDriver& d, const BarMode& m) {
+  d.Do([&] {
+    EXPECT_EQ(1, *m.shown) << m.name;
+    EXPECT_STREQ(m.image, Bar(m.sprite)->imageFile) << m.name;
+    EXPECT_TRUE(Visible(Bar(m.sprite))) << m.name;
+  });
+}
+
 TEST(GameScreenTest, SkipAndAutoShowTheirIndicatorsUntilTurnedOff) {
   for (const BarMode& m : kBarModes) {
     GameDriver driver;
@@ -309,11 +318,7 @@ TEST(GameScreenTest, SkipAndAutoShowTheirIndicatorsUntilTurnedOff) {
       ASSERT_TRUE(ReachFirstMessage(d));
       TapKey(d, m.scancode);
       d.Step(1);
-      d.Do([&] {
-        EXPECT_EQ(1, *m.shown) << m.name;
-        EXPECT_STREQ(m.image, Bar(m.sprite)->imageFile) << m.name;
-        EXPECT_TRUE(Visible(Bar(m.sprite))) << m.name;
-      });
+      ExpectIndicatorLit(d, m);
       // The mode runs the scenario on without clicks (skip until an unread message stops it).
       EXPECT_TRUE(d.StepUntil([] { return theApp.save.messageId >= 2; }, 900)) << m.name;
       d.Do([&] { *m.state = SkipState::On; });
@@ -732,11 +737,7 @@ TEST(GameScreenTest, ANewGameStartsWithoutTheMessageModeAndIndicatorsOfTheGameBe
           << m.name;
       TapKey(d, m.scancode);
       d.Step(1);
-      d.Do([&] {
-        EXPECT_EQ(1, *m.shown) << m.name;
-        EXPECT_STREQ(m.image, Bar(m.sprite)->imageFile) << m.name;
-        EXPECT_TRUE(Visible(Bar(m.sprite))) << m.name;
-      });
+      ExpectIndicatorLit(d, m);
     });
     EXPECT_EQ(0, exitCode);
   }
