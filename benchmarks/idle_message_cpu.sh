@@ -5,7 +5,8 @@
 # sent with xdotool. The reference device's figures come from bench_idle_message, which plays
 # the same way through the headless driver. The figure is the whole process (every thread, user and system time) over the given
 # seconds, with the main thread's share beside it, and the load average of the machine when the
-# measure ended, since the machine may be shared.
+# measure ended, since the machine may be shared. Beside them, the peak memory of a bare OpenGL
+# window on the same server (gl_window_floor): the driver's own share.
 # Usage: benchmarks/idle_message_cpu.sh <build folder> [seconds] [display number]
 # Without a display number the server picks a free one.
 set -euo pipefail
@@ -68,5 +69,6 @@ run_device() {
 runtime=$(mktemp -d)
 start_xvfb "$number" +extension GLX
 run_device "OpenGL device, Xvfb"
+echo "a bare 800 x 600 OpenGL window on the same server: VmHWM $(window_floor_memory "$build" "$display")"
 stop_xvfb
 rm -rf "$runtime"

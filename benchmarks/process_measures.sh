@@ -62,3 +62,11 @@ stop_xvfb() {
   kill "$xvfb"
   wait "$xvfb" 2> /dev/null || true
 }
+
+# The peak resident memory of a bare 800 x 600 OpenGL window (gl_window_floor of build folder
+# `build`) on display `display`, as "N kB": the driver's own share of the game's figure.
+window_floor_memory() {
+  local build=$1 display=$2
+  DISPLAY=$display SDL_VIDEODRIVER=x11 "$build/benchmarks/gl_window_floor" 2> /dev/null |
+    awk '/^VmHWM/ {print $2 " " $3}'
+}

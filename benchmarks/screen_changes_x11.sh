@@ -4,7 +4,8 @@
 # presents (SDL_GL_SwapWindow, stamped by the preloaded swap_profiler) and where that frame's
 # main-thread time went (sampled every millisecond), beside the run's median gap (the 16.7 ms
 # frame when nothing stalls). Then the CPU of a message waiting for a click over 10 s (whole
-# process and main thread) and the peak resident memory after the whole journey.
+# process and main thread) and the peak resident memory after the whole journey, beside that of
+# a bare OpenGL window on the same server (gl_window_floor): the driver's own share.
 # Usage: benchmarks/screen_changes_x11.sh <build folder> [display number]
 # Without a display number a free one is taken. With SCREEN_CHANGES_SHOTS=<folder> the screen
 # is kept as a picture after each change (to see where a journey went astray); with
@@ -128,9 +129,10 @@ done
 stamp "end"
 wait "$game" 2> /dev/null || true
 game=
+floor=$(window_floor_memory "$build" "$display")
 
 echo "Screen changes of the real program, OpenGL device under Xvfb (Mesa), load average at the idle message $load"
 python3 "$here/swap_profile_report.py" "$actions" "$work/profile" "${SCREEN_CHANGES_PATHS:-0}"
 # shellcheck disable=SC2086  # the two tick counts
 echo "idle message over 10 s, load average $load: $(cpu_share $idle_cpu 10)"
-echo "VmHWM after the journey $hwm"
+echo "VmHWM after the journey $hwm (a bare 800 x 600 OpenGL window on the same server: ${floor:-?})"
