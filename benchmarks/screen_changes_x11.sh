@@ -134,5 +134,5 @@ floor=$(window_floor_memory "$build" "$display")
 echo "Screen changes of the real program, OpenGL device under Xvfb (Mesa), load average at the idle message $load"
 python3 "$here/swap_profile_report.py" "$actions" "$work/profile" "${SCREEN_CHANGES_PATHS:-0}"
 # shellcheck disable=SC2086  # the two tick counts
-echo "idle message over 10 s, load average $load: $(cpu_share $idle_cpu 10)"
+echo "idle message over 10 s, load average $load: $(cpu_share $idle_cpu 10), the profiler's sampling every millisecond included (idle_message_cpu.sh measures the program alone)"
 echo "VmHWM after the journey $hwm (a bare 800 x 600 OpenGL window on the same server: ${floor:-?})"
