@@ -1,8 +1,6 @@
 // The tile grid of a texture, what each draw hands the device, and how images are cut into tiles.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "platform/testing/d3d.h"
 #include "reference_device.h"
 #include "support/image_files.h"
+#include "support/resident_memory.h"
 
 namespace {
 
@@ -41,6 +40,28 @@ class TiledTextureTest : public ReferenceDeviceTest {
     }
     tile->UnlockRect(0);
     return texels;
+  }
+
+  // How many texels of the texture's tiles differ from a 100 x 60 image of 0xFF112233 at the
+  // top left with transparent black everywhere else (a tile that cannot be read counts whole).
+  static int TexelsOffTheSmallImage(const TiledTexture* texture) {
+    int wrong = 0;
+    for (int t = 0; t < texture->tilesAcross * texture->tilesDown; ++t) {
+      const std::vector<uint32_t> texels = ReadTile(texture->tiles[t]);
+      if (texels.size() != 256u * 256u) {
+        wrong += 256 * 256;
+        continue;
+      }
+      for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+          const int gx = (t % texture->tilesAcross) * 256 + x;
+          const int gy = (t / texture->tilesAcross) * 256 + y;
+          const uint32_t want = gx < 100 && gy < 60 ? 0xFF112233u : 0u;
+          if (texels[static_cast<size_t>(y) * 256 + x] != want) ++wrong;
+        }
+      }
+    }
+    return wrong;
   }
 
   SpriteRenderer* renderer = nullptr;
@@ -263,20 +284,7 @@ TEST_F(TiledTextureTest, ASmallImageAfterALargeOneShowsOnlyItself) {
     TiledTexture* texture = renderer->CreateTexture(c.width, c.height);
     RECT rect{0, 0, 0, 0};
     texture->LoadFromMemory(png.data(), static_cast<int>(png.size()), rect);
-    int wrong = 0;
-    for (int t = 0; t < texture->tilesAcross * texture->tilesDown; ++t) {
-      const std::vector<uint32_t> texels = ReadTile(texture->tiles[t]);
-      ASSERT_EQ(256u * 256u, texels.size());
-      for (int y = 0; y < 256; ++y) {
-        for (int x = 0; x < 256; ++x) {
-          const int gx = (t % texture->tilesAcross) * 256 + x;
-          const int gy = (t / texture->tilesAcross) * 256 + y;
-          const uint32_t want = gx < 100 && gy < 60 ? 0xFF112233u : 0u;
-          if (texels[static_cast<size_t>(y) * 256 + x] != want) ++wrong;
-        }
-      }
-    }
-    EXPECT_EQ(0, wrong);
+    EXPECT_EQ(0, TexelsOffTheSmallImage(texture));
   }
 }
 
@@ -316,32 +324,11 @@ TEST_F(TiledTextureTest, ALoadClearsWhatEarlierWritesLeftInTheSameTexture) {
     TiledTexture* texture = renderer->CreateTexture(kWidth, kHeight);
     c.write(texture);
     load(texture, smallPng);
-    int wrong = 0;
-    for (int t = 0; t < texture->tilesAcross * texture->tilesDown; ++t) {
-      const std::vector<uint32_t> texels = ReadTile(texture->tiles[t]);
-      ASSERT_EQ(256u * 256u, texels.size());
-      for (int y = 0; y < 256; ++y) {
-        for (int x = 0; x < 256; ++x) {
-          const int gx = (t % texture->tilesAcross) * 256 + x;
-          const int gy = (t / texture->tilesAcross) * 256 + y;
-          const uint32_t want = gx < 100 && gy < 60 ? 0xFF112233u : 0u;
-          if (texels[static_cast<size_t>(y) * 256 + x] != want) ++wrong;
-        }
-      }
-    }
-    EXPECT_EQ(0, wrong);
+    EXPECT_EQ(0, TexelsOffTheSmallImage(texture));
   }
 }
 
-// Resident memory of this process in KiB.
-long ResidentKb() {
-  long pages = 0, resident = 0;
-  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(statm);
-  }
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
+using test_support::ResidentKb;
 
 // A small image in a new screen-sized texture writes only its own rows: the transparent rest of
 // its tiles, and the tiles it does not reach, stay as the device made them and take no memory.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "d3d_test_support.h"
+#include "support/resident_memory.h"
 #include "support/xvfb_server.h"
 
 // After the test headers: the X11 ones define names such as None and Status.
@@ -311,16 +312,7 @@ TEST(OpenGlDeviceChild, DISABLED_PartialRedrawMatchesFullDrawing) {
       scene, present, expectShownAsDrawn, [] { PumpMouseMove(); });
 }
 
-
-// Resident memory of this process in KiB.
-long ResidentKb() {
-  long pages = 0, resident = 0;
-  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(statm);
-  }
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
+using test_support::ResidentKb;
 
 // Sets every texel of the texture from `texel(x, y)`.
 void Rewrite(IDirect3DTexture8* texture, const std::function<uint32_t(int, int)>& texel) {

@@ -1,11 +1,11 @@
 // Locks, pitches and reference counts of textures, surfaces, vertex buffers and the device.
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "d3d_test_support.h"
+#include "support/resident_memory.h"
 
 namespace d3d_test {
 namespace {
@@ -86,15 +86,7 @@ TEST_F(ResourcesTest, LocksGiveBytePitchesAndKeepEveryByte) {
   }
 }
 
-// Resident memory of this process in KiB.
-long ResidentKb() {
-  long pages = 0, resident = 0;
-  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(statm);
-  }
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
+using test_support::ResidentKb;
 
 // A layer's tiles mostly hold a small picture: pixels never written must cost no memory. New
 // textures read as zero throughout, and take memory only for the rows written; drawing with
