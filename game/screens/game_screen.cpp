@@ -77,6 +77,13 @@ int ButtonUnderPointer() {
   return 0;
 }
 
+// No skip or auto indicator lit and no message mode: the bar as a scene starts it.
+void ClearBarState(GameApplication& app) {
+  app.skipIconShown = 0;
+  app.autoIconShown = 0;
+  app.messageActive = 0;
+}
+
 }  // namespace
 
 bool GameScreen::RunFrame(int phase) {
@@ -139,9 +146,7 @@ void GameScreen::Enter() {
   }
 
   // The bar is new: no indicator is lit on it, and message mode waits for the scripts.
-  app.skipIconShown = 0;
-  app.autoIconShown = 0;
-  app.messageActive = 0;
+  ClearBarState(app);
 
   if (!resumed && !replay) {
     // A new game owes nothing to the game played before it.
@@ -442,9 +447,7 @@ void GameScreen::Leave() {
   app.WriteConfig();
   app.skipState = SkipState::Off;
   app.autoState = SkipState::Off;
-  app.skipIconShown = 0;
-  app.autoIconShown = 0;
-  app.messageActive = 0;
+  ClearBarState(app);
   for (int slot : {StreamSlot::Voice, StreamSlot::Se1, StreamSlot::Se2}) app.streams[slot].Stop();
   delete app.systemButtons;
   app.systemButtons = nullptr;

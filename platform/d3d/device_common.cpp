@@ -296,10 +296,7 @@ HRESULT DeviceBase::Present(const RECT* sourceRect, const RECT* destRect, HWND d
                  carriedOut_ == 0 && !windowStale_ && !exposed_->load() &&
                  LookOfWindow() == shownLook_ && DamageOf(&damage);
   // The back buffer must hold the frame as drawn, for a later read-back and for the next frame.
-  if (partial)
-    RunWithin(damage);
-  else if (!(unchanged && carriedOut_ == 0 && backBufferShown_))
-    RunWaiting();
+  if (!(unchanged && carriedOut_ == 0 && backBufferShown_)) RunWaiting(partial ? &damage : nullptr);
   const HRESULT hooked = d3d::RunPresentHook(this);
   if (FAILED(hooked)) return hooked;
   WindowLook look = LookOfWindow();
@@ -628,16 +625,19 @@ void DeviceBase::AddClear(const PixelRect& rect, D3DCOLOR colour) {
   frameEmpty_ = false;
 }
 
-void DeviceBase::RunWaiting() {
+void DeviceBase::RunWaiting(const PixelRect* within) {
   if (carriedOut_ == frame_.size()) return;
   int ran = 0;
-  for (size_t i = carriedOut_; i < frame_.size(); ++i, ++ran) {
+  for (size_t i = carriedOut_; i < frame_.size(); ++i) {
     const FrameCommand& command = frame_[i];
+    const PixelRect kept = within ? Intersection(command.rect, *within) : command.rect;
+    if (within && kept.Empty()) continue;
     if (command.kind == FrameCommand::Kind::Clear)
-      ClearTarget(command.rect, command.colour);
+      ClearTarget(kept, command.colour);
     else
       DrawTriangles(frameVertices_.data() + command.firstVertex, command.vertexCount / 3,
-                    command.texture, command.pipeline, command.rect, command.rect);
+                    command.texture, command.pipeline, command.rect, kept);
+    ++ran;
   }
   CountSubmitted(ran);
   carriedOut_ = frame_.size();
@@ -685,13 +685,12 @@ PixelRect Reach(const FrameCommand& command, const std::vector<RasterVertex>& ve
                   clamp(std::floor(top) - 1, clip.top, clip.bottom),
                   clamp(std::ceil(right) + 2, clip.left, clip.right),
                   clamp(std::ceil(bottom) + 2, clip.top, clip.bottom)};
-  if (reach.left >= reach.right || reach.top >= reach.bottom) return {};
-  return reach;
+  return reach.Empty() ? PixelRect{} : reach;
 }
 
 void Include(PixelRect& into, const PixelRect& rect) {
-  if (rect.left >= rect.right || rect.top >= rect.bottom) return;
-  if (into.left >= into.right || into.top >= into.bottom) {
+  if (rect.Empty()) return;
+  if (into.Empty()) {
     into = rect;
     return;
   }
@@ -699,15 +698,11 @@ void Include(PixelRect& into, const PixelRect& rect) {
           std::max(into.right, rect.right), std::max(into.bottom, rect.bottom)};
 }
 
-PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
-  PixelRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-              std::min(a.bottom, b.bottom)};
-  if (r.left >= r.right || r.top >= r.bottom) return {};
-  return r;
-}
-
+// Whether two commands draw the same: the same kind, rectangle, colour, pipeline, texture
+// content and vertices.
 bool SameCommand(const FrameCommand& a, const std::vector<RasterVertex>& aVertices,
                  const FrameCommand& b, const std::vector<RasterVertex>& bVertices) {
+  static_assert(sizeof(RasterVertex) == 20, "vertices are compared as bytes");
   return a.kind == b.kind && a.rect == b.rect && a.colour == b.colour && a.pipeline == b.pipeline &&
          a.textureVersion == b.textureVersion && a.vertexCount == b.vertexCount &&
          (a.vertexCount == 0 ||
@@ -730,45 +725,17 @@ bool DeviceBase::DamageOf(PixelRect* damage) const {
   }
   const PixelRect whole{0, 0, static_cast<int>(backBuffer_.width),
                         static_cast<int>(backBuffer_.height)};
-  changed = Intersect(changed, whole);
-  if (changed.left >= changed.right || changed == whole) return false;
+  changed = Intersection(changed, whole);
+  if (changed.Empty() || changed == whole) return false;
   *damage = changed;
   return true;
 }
 
-void DeviceBase::RunWithin(const PixelRect& damage) {
-  int ran = 0;
-  for (const FrameCommand& command : frame_) {
-    const PixelRect kept = Intersect(command.rect, damage);
-    if (kept.left >= kept.right) continue;
-    if (command.kind == FrameCommand::Kind::Clear)
-      ClearTarget(kept, command.colour);
-    else
-      DrawTriangles(frameVertices_.data() + command.firstVertex, command.vertexCount / 3,
-                    command.texture, command.pipeline, command.rect, kept);
-    ++ran;
-  }
-  CountSubmitted(ran);
-  carriedOut_ = frame_.size();
-  ++pendingMark_;
-  backBufferShown_ = false;
-}
-
 bool DeviceBase::SameAsShown() const {
-  if (frame_.size() != shown_.size() || frameVertices_.size() != shownVertices_.size())
-    return false;
-  for (size_t i = 0; i < frame_.size(); ++i) {
-    const FrameCommand& a = frame_[i];
-    const FrameCommand& b = shown_[i];
-    if (a.kind != b.kind || !(a.rect == b.rect) || a.colour != b.colour ||
-        !(a.pipeline == b.pipeline) || a.textureVersion != b.textureVersion ||
-        a.firstVertex != b.firstVertex || a.vertexCount != b.vertexCount)
-      return false;
-  }
-  static_assert(sizeof(RasterVertex) == 20, "vertices are compared as bytes");
-  return frameVertices_.empty() ||
-         std::memcmp(frameVertices_.data(), shownVertices_.data(),
-                     frameVertices_.size() * sizeof(RasterVertex)) == 0;
+  if (frame_.size() != shown_.size()) return false;
+  for (size_t i = 0; i < frame_.size(); ++i)
+    if (!SameCommand(frame_[i], frameVertices_, shown_[i], shownVertices_)) return false;
+  return true;
 }
 
 WindowLook DeviceBase::LookOfWindow() const {
@@ -806,7 +773,7 @@ void DeviceBase::SurfaceLocking(DWORD flags) {
 }
 
 // Written pixels belong to the frame, which now depends on what the back buffer held.
-void DeviceBase::SurfaceUnlocked(bool written) {
+void DeviceBase::SurfaceUnlocked(bool written, UINT, UINT) {
   if (!written) return;
   BackBufferWritten();
   frameStartsClean_ = false;

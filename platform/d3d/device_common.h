@@ -101,7 +101,7 @@ class DeviceBase : public IDirect3DDevice8, public SurfaceOwner {
   ULONG OwnerAddRef() override { return AddRef(); }
   ULONG OwnerRelease() override { return Release(); }
   void SurfaceLocking(DWORD flags) override;
-  void SurfaceUnlocked(bool written) override;
+  void SurfaceUnlocked(bool written, UINT top, UINT bottom) override;
 
   // A texture is about to be written or to go: the waiting commands that draw with it run first.
   void TextureChanging(Texture& texture);
@@ -147,13 +147,12 @@ class DeviceBase : public IDirect3DDevice8, public SurfaceOwner {
 
   // ---- the frame's commands ----
   void AddClear(const PixelRect& rect, D3DCOLOR colour);
-  // Carries out the commands that wait.
-  void RunWaiting();
+  // Carries out the commands that wait; with `within`, only inside it (the partial redraw of a
+  // whole frame on a back buffer that holds the shown one).
+  void RunWaiting(const PixelRect* within = nullptr);
   // Where the frame's commands draw differently from the shown ones, when both are the same list
   // of kinds of command; false when they are not, or when the frame draws the same.
   bool DamageOf(PixelRect* damage) const;
-  // Carries out the whole frame within `damage` only, on a back buffer that holds the shown one.
-  void RunWithin(const PixelRect& damage);
   // Forgets the frame's commands (carried out or not) and starts an empty one.
   void StartFrame();
   // The frame's commands are the ones the window shows.

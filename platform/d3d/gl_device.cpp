@@ -100,8 +100,7 @@ class OpenGlDevice final : public DeviceBase {
                      const PixelPipeline& pipeline, const PixelRect& clip,
                      const PixelRect& scissor) override {
     if (!MakeCurrent()) return;
-    Scissor({std::max(clip.left, scissor.left), std::max(clip.top, scissor.top),
-             std::min(clip.right, scissor.right), std::min(clip.bottom, scissor.bottom)});
+    Scissor(Intersection(clip, scissor));
     BindTexture(texture);
     SetCombiner(pipeline);
     if (pipeline.blend) {
@@ -153,19 +152,15 @@ class OpenGlDevice final : public DeviceBase {
     gl_.glViewport(0, 0, dw, dh);
     FitRect fit = FitInside(width_, height_, dw, dh);
     bool oneToOne = fit.width == width_ && fit.height == height_;
+    bool copied = false;
     if (damage && oneToOne && !resized && partCopy_.Available()) {
       const int left = fit.x + damage->left, right = fit.x + damage->right;
       const int top = dh - fit.y - damage->top, bottom = dh - fit.y - damage->bottom;
       gl_.glBlitFramebuffer(damage->left, damage->top, damage->right, damage->bottom, left, top,
                             right, bottom, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-      if (partCopy_.Copy(left, bottom, right - left, top - bottom)) {
-        gl_.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-        gl_.glViewport(0, 0, width_, height_);
-        gl_.glEnable(GL_SCISSOR_TEST);
-        return D3D_OK;
-      }
+      copied = partCopy_.Copy(left, bottom, right - left, top - bottom);
     }
-    for (int shown = 0; shown < (resized ? 2 : 1); ++shown) {
+    for (int shown = 0; !copied && shown < (resized ? 2 : 1); ++shown) {
       // Black borders where the picture does not reach.
       gl_.glClearColor(0, 0, 0, 1);
       gl_.glClear(GL_COLOR_BUFFER_BIT);

@@ -139,9 +139,7 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags)
 HRESULT Surface::UnlockRect() {
   if (!locked_) return D3DERR_INVALIDCALL;
   locked_ = false;
-  const bool written = (lockFlags_ & D3DLOCK_READONLY) == 0;
-  if (written) owner_->SurfaceRowsWritten(lockTop_, lockBottom_);
-  owner_->SurfaceUnlocked(written);
+  owner_->SurfaceUnlocked((lockFlags_ & D3DLOCK_READONLY) == 0, lockTop_, lockBottom_);
   return D3D_OK;
 }
 

@@ -70,9 +70,8 @@ uint64_t NewContentVersion();
 class SurfaceOwner {
  public:
   virtual void SurfaceLocking(DWORD flags) {}
-  virtual void SurfaceUnlocked(bool written) {}
-  // Before SurfaceUnlocked of a lock that may have written: the rows [top, bottom) it locked.
-  virtual void SurfaceRowsWritten(UINT top, UINT bottom) {}
+  // After a lock of the rows [top, bottom); `written` unless it was read-only.
+  virtual void SurfaceUnlocked(bool written, UINT top, UINT bottom) {}
   virtual ULONG OwnerAddRef() = 0;
   virtual ULONG OwnerRelease() = 0;
 
@@ -166,10 +165,9 @@ class Texture final : public IDirect3DTexture8, public DeviceChild, public Surfa
   ULONG OwnerAddRef() override { return AddPublicRef(); }
   ULONG OwnerRelease() override { return ReleasePublicRef(); }
   void SurfaceLocking(DWORD flags) override;
-  void SurfaceUnlocked(bool written) override {
-    if (written) version = NewContentVersion();
-  }
-  void SurfaceRowsWritten(UINT top, UINT bottom) override {
+  void SurfaceUnlocked(bool written, UINT top, UINT bottom) override {
+    if (!written) return;
+    version = NewContentVersion();
     glStaleTop = std::min(glStaleTop, top);
     glStaleBottom = std::max(glStaleBottom, bottom);
   }

@@ -392,9 +392,8 @@ void RasterizeTriangles(const RasterTarget& target, const PixelRect& clip, const
   PixelRect bounds{std::max(clip.left, 0), std::max(clip.top, 0),
                    std::min(clip.right, target.width), std::min(clip.bottom, target.height)};
   if (!target.pixels || bounds.left >= bounds.right || bounds.top >= bounds.bottom) return;
-  PixelRect kept{std::max(bounds.left, scissor.left), std::max(bounds.top, scissor.top),
-                 std::min(bounds.right, scissor.right), std::min(bounds.bottom, scissor.bottom)};
-  if (kept.left >= kept.right || kept.top >= kept.bottom) return;
+  const PixelRect kept = Intersection(bounds, scissor);
+  if (kept.Empty()) return;
   bool fastPath = pipeline.blend && pipeline.srcBlend == D3DBLEND_SRCALPHA &&
                   pipeline.destBlend == D3DBLEND_INVSRCALPHA &&
                   IsModulateOfTextureAndDiffuse(pipeline.colorOp, pipeline.colorArg1,

@@ -5,6 +5,7 @@
 // 8-bit values rounded to the nearest. Only platform/d3d/ includes this header.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/d3d8.h"
@@ -36,7 +37,15 @@ struct PixelPipeline {
 struct PixelRect {
   int left = 0, top = 0, right = 0, bottom = 0;
   bool operator==(const PixelRect&) const = default;
+  bool Empty() const { return left >= right || top >= bottom; }
 };
+
+// The pixels both rectangles hold; the empty rectangle {} when they share none.
+inline PixelRect Intersection(const PixelRect& a, const PixelRect& b) {
+  const PixelRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                    std::min(a.bottom, b.bottom)};
+  return r.Empty() ? PixelRect{} : r;
+}
 
 struct RasterTarget {
   uint32_t* pixels = nullptr;
