@@ -7,24 +7,9 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <vector>
 
-namespace {
-
-long PeakResidentKilobytes() {
-  long kilobytes = 0;
-  if (FILE* status = std::fopen("/proc/self/status", "r")) {
-    char line[256];
-    while (std::fgets(line, sizeof line, status))
-      if (std::strncmp(line, "VmHWM:", 6) == 0) kilobytes = std::atol(line + 6);
-    std::fclose(status);
-  }
-  return kilobytes;
-}
-
-}  // namespace
+#include "program_run.h"
 
 int main() {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -68,7 +53,7 @@ int main() {
     SDL_GL_SwapWindow(window);
     SDL_Delay(16);
   }
-  std::printf("VmHWM %ld kB\n", PeakResidentKilobytes());
+  std::printf("VmHWM %ld kB\n", program_run::PeakResidentKb());
   glDeleteTextures(1, &texture);
   SDL_GL_DeleteContext(context);
   SDL_DestroyWindow(window);
