@@ -249,7 +249,10 @@ TEST(DemoRoutesTest, AGameResumedAtTheChoiceTakesTheRoutePicked) {
     d.Do([] { ResumeAsLoaded(/*newRun=*/true); });
     ASSERT_TRUE(d.StepUntil(ButtonsShown, 400));
     d.Do([] { EXPECT_TRUE(ChoiceOpen()); });
+    // The first click, in the frame after the buttons appear, picks.
     d.Click(kButtonX, kSeaButtonY);
+    d.Step(1);
+    d.Do([] { EXPECT_FALSE(ChoiceOpen()) << "the first click on a shown button did not pick it"; });
     ASSERT_TRUE(ClickUntil(d, [] { return OnMessage(6) || OnMessage(7); }));
     d.Do([] { EXPECT_EQ(6, theApp.save.messageId); });
   });

@@ -360,16 +360,18 @@ std::vector<MadeSave> PlayAndSaveEverywhere(GameDriver& d) {
   });
   int savesOnTheWay = 0;  // since the last message or call
   bool ended = false;     // the scenario has left the game screen
+  // True when a save was made.
   auto save = [&](const std::string& when) {
     // Before the scenario turns the bar on, the game cannot be saved.
     bool barOn = false;
     d.Do([&] { barOn = theApp.messageActive >= 1; });
-    if (!barOn) return;
+    if (!barOn) return false;
     MadeSave made;
     made.slot = static_cast<int>(saves.size());
     made.when = when;
     SaveInto(d, made.slot);
     saves.push_back(made);
+    return true;
   };
   for (int turn = 0; turn < 200; ++turn) {
     bool left = false, called = false, shown = false, choosing = false;
@@ -403,9 +405,10 @@ std::vector<MadeSave> PlayAndSaveEverywhere(GameDriver& d) {
       // Typed out at once by a click, then saved.
       d.Click(kSceneX, kSceneY);
       d.StepUntil([] { return MessageShown(theApp.save.messageId); }, 60);
-      save("at message " + std::to_string(message.id));
-      saves.back().next = message;
-      saves.back().known = true;
+      if (save("at message " + std::to_string(message.id))) {
+        saves.back().next = message;
+        saves.back().known = true;
+      }
       d.Click(kSceneX, kSceneY);
     } else if (called) {
       d.Do([&] { running = RunningPath(); });
