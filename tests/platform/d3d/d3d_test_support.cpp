@@ -330,7 +330,7 @@ IdleSceneTextures::~IdleSceneTextures() {
 void DrawIdleScene(IDirect3DDevice8* device, IDirect3DVertexBuffer8* quad,
                    const IdleSceneTextures& textures, const IdleScene& scene) {
   SetSpriteState(device);
-  device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  if (scene.clears) device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
   device->BeginScene();
   // The picture is stretched and tinted, a different tint at each corner.
   const float w = kWidth - 0.5f, h = kHeight - 0.5f;

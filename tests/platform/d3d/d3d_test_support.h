@@ -111,6 +111,7 @@ struct IdleScene {
   D3DCOLOR markColour = 0xFF00FF00;  // the small cleared rectangle
   DWORD iconViewportWidth = kWidth;  // the icon's draw is clipped to it
   bool extraQuad = false;
+  bool clears = true;  // the frame starts with a clear of the whole target
 };
 
 // The scene's textures on one device.

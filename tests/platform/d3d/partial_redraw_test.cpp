@@ -149,6 +149,15 @@ TEST_F(PartialRedrawTest, FramesThatCannotBeComparedAreDrawnWhole) {
   EXPECT_EQ(set.device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
   EXPECT_EQ(TakeFrameCounts().partial, 0);
   ExpectShownAsDrawn();
+
+  // Drawn over the last frame without clearing it first (the picture still covers it all).
+  scene.clears = false;
+  ASSERT_EQ(DrawAndPresent().presented, 1);
+  scene.iconCell ^= 1;
+  FrameCounts uncleared = DrawAndPresent();
+  EXPECT_EQ(uncleared.presented, 1);
+  EXPECT_EQ(uncleared.partial, 0);
+  ExpectShownAsDrawn();
 }
 
 }  // namespace

@@ -165,7 +165,9 @@ TEST_F(BufferedKeyboardTest, BufferLimitsAndAcquisition) {
   EXPECT_EQ(Read(&result), "");
   EXPECT_EQ(result, DI_OK);
 
-  // Nothing is buffered while the window is in the background; a new acquisition starts empty.
+  // Nothing is buffered while the window is in the background; a new acquisition starts empty,
+  // without the event left unread before the focus went.
+  Key(SDL_SCANCODE_D, true);
   platform::testing::SetWindowFocus(window.hwnd, false);
   Key(SDL_SCANCODE_B, false);
   EXPECT_EQ(Read(&result), "");
